@@ -1,0 +1,20 @@
+# Thin wrapper around the CMake presets; see README.md.
+.PHONY: all deps run test clean
+
+all: run
+
+deps:
+	@sh scripts/install-deps.sh
+
+run: deps
+	cmake --preset dev
+	cmake --build --preset dev
+	./build/dev/main_window/qem-zerudazer
+
+test: deps
+	cmake --preset test
+	cmake --build --preset test
+	ctest --preset test
+
+clean:
+	rm -rf build

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QFont>
+#include <QIcon>
+#include <QRect>
+
+namespace Zerudazer {
+
+// The face that stands in for MS Sans Serif, which Linux desktops do not have. Its widths
+// let every caption fit the fixed layouts.
+QFont msSansSerif(qreal pointSize, bool bold = false);
+
+// The font of every control that names no font of its own.
+QFont dialogFont();
+
+// The icon every window carries.
+QIcon programIcon();
+
+} // namespace Zerudazer
+
+namespace Zerudazer {
+
+// Layouts are kept in twips, 15 to a pixel; a position falls on the nearest pixel.
+constexpr int fromTwips(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+constexpr QRect fromTwips(int left, int top, int width, int height)
+{
+    return {fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height)};
+}
+
+} // namespace Zerudazer

@@ -1,0 +1,147 @@
+#include "form1.h"
+
+#include "appearance.h"
+#include "light.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace Zerudazer {
+
+namespace {
+
+template<typename Control> Control *place(QWidget *parent, const char *name, QRect twips)
+{
+    auto *control = new Control(parent);
+    control->setObjectName(QLatin1StringView(name));
+    control->setGeometry(twips);
+    return control;
+}
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : QWidget(parent)
+    , m_numbers(QLocale())
+{
+    createControls();
+    applyStartupMode();
+
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setInterval(10);
+    connect(&Timer1, &QTimer::timeout, this, &Form1::tick);
+    Timer1.start();
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowIcon(programIcon());
+    setFont(dialogFont());
+    setFixedSize(fromTwips(2895), fromTwips(1440));
+
+    Frame1 = place<QGroupBox>(this, "Frame1", fromTwips(100, 0, 1335, 615));
+    Text1 = place<QLineEdit>(Frame1, "Text1", fromTwips(120, 240, 1095, 285));
+    Text1->setText(QStringLiteral("0"));
+    Frame2 = place<QGroupBox>(this, "Frame2", fromTwips(1440, 0, 1335, 615));
+    Text2 = place<QLineEdit>(Frame2, "Text2", fromTwips(120, 240, 1095, 285));
+    Text2->setText(QStringLiteral("0"));
+    Text1->installEventFilter(this);
+    Text2->installEventFilter(this);
+
+    Command1 = place<QPushButton>(this, "Command1", fromTwips(1200, 720, 495, 255));
+    Command1->setText(QStringLiteral("<=>"));
+    connect(Command1, &QPushButton::clicked, this, &Form1::reverseMode);
+    Command2 = place<QPushButton>(this, "Command2", fromTwips(1800, 720, 975, 255));
+    Command2->setText(QStringLiteral("Nápověda"));
+    Command3 = place<QPushButton>(this, "Command3", fromTwips(120, 720, 975, 255));
+    Command3->setText(QStringLiteral("Nastavení"));
+
+    Label1 = place<QLabel>(this, "Label1", fromTwips(1260, 1000, 375, 255));
+    Label1->setText(QStringLiteral("QEM"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setFont(msSansSerif(8.25, true));
+
+    Shape5 = place<Light>(this, "Shape5", fromTwips(120, 1080, 615, 135));
+    Shape6 = place<Light>(this, "Shape6", fromTwips(720, 1200, 615, 135));
+    Shape7 = place<Light>(this, "Shape7", fromTwips(1560, 1200, 615, 135));
+    Shape8 = place<Light>(this, "Shape8", fromTwips(2160, 1080, 615, 135));
+
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, Text1);
+    setTabOrder(Text1, Text2);
+    Command1->setFocus();
+}
+
+void Form1::applyStartupMode()
+{
+    apply(*select({Category::Teplota, 0}));
+}
+
+void Form1::apply(const Application &application)
+{
+    // The settings window applies its choice on every tick; writing only what changed keeps
+    // that free of allocations and repaints.
+    const Mode &mode = *application.mode;
+    if (Prevod != mode.code)
+        Prevod = mode.code.toString();
+    if (Frame1->title() != mode.inputLabel)
+        Frame1->setTitle(mode.inputLabel.toString());
+    if (Frame2->title() != mode.outputLabel)
+        Frame2->setTitle(mode.outputLabel.toString());
+    if (windowTitle() != application.title)
+        setWindowTitle(application.title.toString());
+}
+
+void Form1::tick()
+{
+    const std::optional<double> input = m_numbers.read(Text1->text());
+    if (!input)
+        return;
+    Zadano = *input;
+    if (!compute(Prevod, Zadano, Vysledek, Mezivysledek))
+        return;
+    // Rewriting an unchanged text would clear the user's selection every 10 ms and make the
+    // result impossible to copy.
+    const QString result = m_numbers.write(Vysledek);
+    if (Text2->text() != result)
+        Text2->setText(result);
+}
+
+void Form1::reverseMode()
+{
+    if (const std::optional<Application> reversed = reverse(Prevod))
+        apply(*reversed);
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // Shown once the double-click has been handled, so the box is not left mid-event
+        // while the message box runs its own event loop.
+        if (watched == Text1) {
+            QMetaObject::invokeMethod(
+                this, [this] { showValue(QStringLiteral("Zadáno :"), Zadano); },
+                Qt::QueuedConnection);
+        } else if (watched == Text2) {
+            QMetaObject::invokeMethod(
+                this, [this] { showValue(QStringLiteral("Výsledek :"), Vysledek); },
+                Qt::QueuedConnection);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::showValue(const QString &title, double value)
+{
+    QMessageBox::information(this, title, m_numbers.write(value));
+}
+
+} // namespace Zerudazer

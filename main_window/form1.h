@@ -1,0 +1,66 @@
+#pragma once
+
+#include "modes.h"
+#include "numbertext.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace Zerudazer {
+
+class Light;
+
+// The main window: converts the input box into the result box on every tick of its timer.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // Puts a mode in force: its code, the two unit labels and the title.
+    void apply(const Application &application);
+
+    // One conversion cycle; the timer calls it every 10 ms.
+    void tick();
+
+    // The running conversion. Prevod holds the current mode code.
+    QString Prevod;
+    double Zadano = 0;
+    double Vysledek = 0;
+    double Mezivysledek = 0;
+    float Citac = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void applyStartupMode();
+    void reverseMode();
+    void showValue(const QString &title, double value);
+
+    NumberText m_numbers;
+
+    QGroupBox *Frame1;
+    QLineEdit *Text1;
+    QGroupBox *Frame2;
+    QLineEdit *Text2;
+    QPushButton *Command1;
+    QPushButton *Command2;
+    QPushButton *Command3;
+    QLabel *Label1;
+    Light *Shape5;
+    Light *Shape6;
+    Light *Shape7;
+    Light *Shape8;
+    QTimer Timer1;
+};
+
+} // namespace Zerudazer

@@ -1,0 +1,38 @@
+#include "light.h"
+
+#include <QPainter>
+
+namespace Zerudazer {
+
+Light::Light(QWidget *parent)
+    : QWidget(parent)
+{ }
+
+void Light::setLit(bool lit)
+{
+    if (m_lit == lit)
+        return;
+    m_lit = lit;
+    update();
+}
+
+QSize Light::sizeHint() const
+{
+    return {41, 9};
+}
+
+void Light::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect r = rect();
+    if (m_lit)
+        painter.fillRect(r, QColor(255, 0, 0));
+    // The outline is drawn as four strips so it stays sharp at any scale factor.
+    const QColor outline(Qt::black);
+    painter.fillRect(r.left(), r.top(), r.width(), 1, outline);
+    painter.fillRect(r.left(), r.bottom(), r.width(), 1, outline);
+    painter.fillRect(r.left(), r.top(), 1, r.height(), outline);
+    painter.fillRect(r.right(), r.top(), 1, r.height(), outline);
+}
+
+} // namespace Zerudazer

@@ -1,0 +1,255 @@
+#include "form1.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+
+using namespace Zerudazer;
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startup();
+    void typingConverts_data();
+    void typingConverts();
+    void failedReadKeepsResult();
+    void faultKeepsResultAndStoresFaultyValue();
+    void resultBoxIsRewritten();
+    void selectionSurvivesTicks();
+    void reverseButton();
+    void reverseDoesNothingForSpeedOfSound();
+    void popUps_data();
+    void popUps();
+
+private:
+    QLineEdit *text(const char *name) const { return form->findChild<QLineEdit *>(name); }
+    QString frameTitle(const char *name) const
+    {
+        return form->findChild<QGroupBox *>(name)->title();
+    }
+
+    std::unique_ptr<Form1> form;
+};
+
+void TestForm1::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+}
+
+void TestForm1::init()
+{
+    form = std::make_unique<Form1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TestForm1::cleanup()
+{
+    form.reset();
+}
+
+void TestForm1::startup()
+{
+    QCOMPARE(form->windowTitle(), "QEM - Teplota °C=>°F");
+    QCOMPARE(frameTitle("Frame1"), "°C");
+    QCOMPARE(frameTitle("Frame2"), "°F");
+    QCOMPARE(form->Prevod, "TeplotaCF");
+    QCOMPARE(text("Text1")->text(), "0");
+    QCOMPARE(form->size(), QSize(193, 96));
+    QVERIFY(!form->windowIcon().isNull());
+    QCOMPARE(QApplication::focusWidget(), form->findChild<QPushButton *>("Command1"));
+
+    form->tick();
+    QCOMPARE(text("Text2")->text(), "32");
+
+    // Tab walks the buttons first, then the two boxes.
+    const QStringList expected = {"Command2", "Command3", "Text1", "Text2", "Command1"};
+    QStringList order;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, expected);
+}
+
+void TestForm1::typingConverts_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("100") << "100"
+                         << "212";
+    QTest::newRow("2,5") << "2,5"
+                         << "36,5";
+    QTest::newRow("blanks around 12") << " 12 "
+                                      << "53,6";
+    QTest::newRow("-40") << "-40"
+                         << "-40";
+}
+
+void TestForm1::typingConverts()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, result);
+
+    QLineEdit *text1 = text("Text1");
+    text1->clear();
+    QTest::keyClicks(text1, input);
+    form->tick();
+    QCOMPARE(text("Text2")->text(), result);
+    // The timer does the same without help.
+    text("Text2")->setText("x");
+    QTRY_COMPARE(text("Text2")->text(), result);
+}
+
+void TestForm1::failedReadKeepsResult()
+{
+    text("Text1")->setText("100");
+    form->tick();
+    QCOMPARE(text("Text2")->text(), "212");
+
+    for (const char *input : {"", "-", "12abc", "inf", "1E400"}) {
+        text("Text1")->setText(input);
+        form->tick();
+        QCOMPARE(text("Text2")->text(), "212");
+        QCOMPARE(form->Zadano, 100.0);
+        QCOMPARE(form->Vysledek, 212.0);
+    }
+}
+
+void TestForm1::faultKeepsResultAndStoresFaultyValue()
+{
+    text("Text1")->setText("37");
+    form->tick();
+    QCOMPARE(text("Text2")->text(), "98,6");
+
+    text("Text1")->setText("1E308");
+    form->tick();
+    QCOMPARE(text("Text2")->text(), "98,6");
+    QCOMPARE(form->Zadano, 1e308);
+    QVERIFY(std::isinf(form->Vysledek));
+}
+
+void TestForm1::resultBoxIsRewritten()
+{
+    form->tick();
+    QTest::keyClicks(text("Text2"), "999");
+    form->tick();
+    QCOMPARE(text("Text2")->text(), "32");
+}
+
+void TestForm1::selectionSurvivesTicks()
+{
+    text("Text1")->setText("2,5");
+    form->tick();
+    QLineEdit *text2 = text("Text2");
+    text2->setFocus();
+    QTest::keyClick(text2, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(text2->selectedText(), "36,5");
+    for (int i = 0; i < 5; ++i)
+        form->tick();
+    QCOMPARE(text2->selectedText(), "36,5");
+}
+
+void TestForm1::reverseButton()
+{
+    auto *command1 = form->findChild<QPushButton *>("Command1");
+    text("Text1")->setText("100");
+    form->tick();
+    QCOMPARE(text("Text2")->text(), "212");
+
+    QTest::mouseClick(command1, Qt::LeftButton);
+    QCOMPARE(form->Prevod, "TeplotaFC");
+    QCOMPARE(form->windowTitle(), "QEM - Teplota °F=>°C");
+    QCOMPARE(frameTitle("Frame1"), "°F");
+    QCOMPARE(frameTitle("Frame2"), "°C");
+    // The input stays; the next tick reads it the other way round.
+    QCOMPARE(text("Text1")->text(), "100");
+    form->tick();
+    QCOMPARE(text("Text2")->text(), "37,7777777777778");
+
+    QTest::mouseClick(command1, Qt::LeftButton);
+    QCOMPARE(form->Prevod, "TeplotaCF");
+    QCOMPARE(form->windowTitle(), "QEM - Teplota °C=>°F");
+    QCOMPARE(frameTitle("Frame1"), "°C");
+    QCOMPARE(frameTitle("Frame2"), "°F");
+}
+
+void TestForm1::reverseDoesNothingForSpeedOfSound()
+{
+    form->apply(*select({Category::Rychlost, 2}));
+    QTest::mouseClick(form->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    QCOMPARE(form->Prevod, "RychlostZVUK");
+    QCOMPARE(form->windowTitle(), "QEM - Rychlost zvuku");
+    QCOMPARE(frameTitle("Frame1"), "Násobek");
+    QCOMPARE(frameTitle("Frame2"), "Výsledek m/s");
+}
+
+void TestForm1::popUps_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+
+    // The input holds text that is not a number: the pop-ups show the stored values.
+    QTest::newRow("input") << "Text1"
+                           << "Zadáno :"
+                           << "37";
+    QTest::newRow("result") << "Text2"
+                            << "Výsledek :"
+                            << "98,6";
+}
+
+void TestForm1::popUps()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+
+    text("Text1")->setText("37");
+    form->tick();
+    text("Text1")->setText("37 stupňů");
+
+    // Watches for the box, records it, checks the conversion goes on behind it, closes it.
+    QString shownTitle, shownMessage;
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    bool closed = false;
+    QTimer watcher;
+    watcher.setInterval(10);
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (shownTitle.isEmpty()) {
+            shownTitle = box->windowTitle();
+            shownMessage = box->text();
+            shownIcon = box->icon();
+            text("Text1")->setText("100");
+        } else if (text("Text2")->text() == u"212") {
+            box->accept();
+            closed = true;
+            watcher.stop();
+        }
+    });
+    watcher.start();
+
+    QTest::mouseDClick(text(qPrintable(box)), Qt::LeftButton);
+    QTRY_VERIFY(closed);
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(shownMessage, message);
+    QCOMPARE(shownIcon, QMessageBox::Information);
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
