@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QRect>
+#include <QWidget>
 
 namespace Zerudazer {
 
@@ -16,10 +17,6 @@ QFont dialogFont();
 // The icon every window carries.
 QIcon programIcon();
 
-} // namespace Zerudazer
-
-namespace Zerudazer {
-
 // Layouts are kept in twips, 15 to a pixel; a position falls on the nearest pixel.
 constexpr int fromTwips(int twips)
 {
@@ -29,6 +26,15 @@ constexpr int fromTwips(int twips)
 constexpr QRect fromTwips(int left, int top, int width, int height)
 {
     return {fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height)};
+}
+
+// Creates a control of a fixed layout, named as the layout names it.
+template<typename Control> Control *place(QWidget *parent, const char *name, QRect geometry)
+{
+    auto *control = new Control(parent);
+    control->setObjectName(QLatin1StringView(name));
+    control->setGeometry(geometry);
+    return control;
 }
 
 } // namespace Zerudazer

@@ -1,7 +1,9 @@
 #include "form1.h"
 
 #include "appearance.h"
+#include "form2.h"
 #include "light.h"
+#include "lights.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -11,18 +13,6 @@
 #include <QPushButton>
 
 namespace Zerudazer {
-
-namespace {
-
-template<typename Control> Control *place(QWidget *parent, const char *name, QRect twips)
-{
-    auto *control = new Control(parent);
-    control->setObjectName(QLatin1StringView(name));
-    control->setGeometry(twips);
-    return control;
-}
-
-} // namespace
 
 Form1::Form1(QWidget *parent)
     : QWidget(parent)
@@ -62,6 +52,7 @@ void Form1::createControls()
     Command2->setText(QStringLiteral("Nápověda"));
     Command3 = place<QPushButton>(this, "Command3", fromTwips(120, 720, 975, 255));
     Command3->setText(QStringLiteral("Nastavení"));
+    connect(Command3, &QPushButton::clicked, this, &Form1::showSettings);
 
     Label1 = place<QLabel>(this, "Label1", fromTwips(1260, 1000, 375, 255));
     Label1->setText(QStringLiteral("QEM"));
@@ -102,6 +93,9 @@ void Form1::apply(const Application &application)
 
 void Form1::tick()
 {
+    // The lights run on every tick, whatever the input holds.
+    advance(Citac, {Shape5, Shape6, Shape7, Shape8}, mainWindowLights());
+
     const std::optional<double> input = m_numbers.read(Text1->text());
     if (!input)
         return;
@@ -119,6 +113,13 @@ void Form1::reverseMode()
 {
     if (const std::optional<Application> reversed = reverse(Prevod))
         apply(*reversed);
+}
+
+void Form1::showSettings()
+{
+    if (!m_settings)
+        m_settings = new Form2(this);
+    m_settings->open();
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)

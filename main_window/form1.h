@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace Zerudazer {
 
+class Form2;
 class Light;
 
 // The main window: converts the input box into the result box on every tick of its timer.
@@ -44,9 +45,11 @@ private:
     void createControls();
     void applyStartupMode();
     void reverseMode();
+    void showSettings();
     void showValue(const QString &title, double value);
 
     NumberText m_numbers;
+    Form2 *m_settings = nullptr; // created on first use
 
     QGroupBox *Frame1;
     QLineEdit *Text1;

@@ -1,0 +1,155 @@
+#include "form2.h"
+
+#include "appearance.h"
+#include "form1.h"
+#include "light.h"
+
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace Zerudazer {
+
+Form2::Form2(Form1 *form1)
+    : QDialog(form1)
+    , m_form1(form1)
+{
+    createControls();
+    resetControls();
+
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setInterval(10);
+    connect(&Timer1, &QTimer::timeout, this, &Form2::tick);
+}
+
+void Form2::createControls()
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("QEM zerudazer - nastavení"));
+    setWindowIcon(programIcon());
+    setFont(dialogFont());
+    setFixedSize(fromTwips(3180), fromTwips(2265));
+
+    Option4 = place<QRadioButton>(this, "Option4", fromTwips(120, 120, 975, 195));
+    Option4->setText(QStringLiteral("Teplota"));
+    Option5 = place<QRadioButton>(this, "Option5", fromTwips(1560, 120, 1575, 195));
+    Option5->setText(QStringLiteral("Rychlost"));
+
+    Frame1 = place<QGroupBox>(this, "Frame1", fromTwips(120, 360, 1335, 1455));
+    Frame1->setTitle(QStringLiteral("Převod teploty"));
+    Option1 = place<QRadioButton>(Frame1, "Option1", fromTwips(120, 240, 1095, 255));
+    Option1->setText(QStringLiteral("°C <> °F"));
+    Option2 = place<QRadioButton>(Frame1, "Option2", fromTwips(120, 480, 1095, 255));
+    Option2->setText(QStringLiteral("°C <> K"));
+    Option3 = place<QRadioButton>(Frame1, "Option3", fromTwips(120, 720, 1095, 195));
+    Option3->setText(QStringLiteral("°F <> K"));
+    Command1 = place<QPushButton>(Frame1, "Command1", fromTwips(120, 960, 1095, 315));
+    Command1->setText(QStringLiteral("Nápověda"));
+    Command1->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, &Form2::showTemperatureHelp);
+
+    Frame2 = place<QGroupBox>(this, "Frame2", fromTwips(1560, 360, 1575, 1455));
+    Frame2->setTitle(QStringLiteral("Převod rychlosti"));
+    Option6 = place<QRadioButton>(Frame2, "Option6", fromTwips(120, 240, 1215, 255));
+    Option6->setText(QStringLiteral("km/h <> m/s"));
+    Option7 = place<QRadioButton>(Frame2, "Option7", fromTwips(120, 480, 1335, 195));
+    Option7->setText(QStringLiteral("mph <> km/h"));
+    Option8 = place<QRadioButton>(Frame2, "Option8", fromTwips(120, 720, 1215, 195));
+    Option8->setText(QStringLiteral("Rych. zvuku"));
+    Command2 = place<QPushButton>(Frame2, "Command2", fromTwips(240, 960, 1095, 315));
+    Command2->setText(QStringLiteral("Nápověda"));
+    Command2->setAutoDefault(false);
+    connect(Command2, &QPushButton::clicked, this, &Form2::showSpeedHelp);
+
+    m_lights = {
+        place<Light>(this, "Shape1", fromTwips(120, 1920, 735, 135)),
+        place<Light>(this, "Shape2", fromTwips(840, 2040, 735, 135)),
+        place<Light>(this, "Shape3", fromTwips(1680, 2040, 735, 135)),
+        place<Light>(this, "Shape4", fromTwips(2400, 1920, 735, 135)),
+    };
+
+    setTabOrder(Option1, Option2);
+    setTabOrder(Option2, Option3);
+    setTabOrder(Option3, Command1);
+    setTabOrder(Command1, Option4);
+    setTabOrder(Option4, Option5);
+    setTabOrder(Option5, Option6);
+    setTabOrder(Option6, Option7);
+    setTabOrder(Option7, Option8);
+    setTabOrder(Option8, Command2);
+}
+
+void Form2::resetControls()
+{
+    Option4->setChecked(true);
+    Option1->setChecked(true);
+    Option6->setChecked(true);
+    // The first tick enables the frame of the chosen category.
+    Frame1->setEnabled(false);
+    Frame2->setEnabled(true);
+    for (Light *light : m_lights)
+        light->setLit(true);
+    Option4->setFocus();
+}
+
+void Form2::open()
+{
+    resetControls();
+    QDialog::open();
+}
+
+void Form2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Timer1.start();
+}
+
+void Form2::hideEvent(QHideEvent *event)
+{
+    Timer1.stop();
+    QDialog::hideEvent(event);
+}
+
+void Form2::tick()
+{
+    if (Option4->isChecked()) {
+        Frame1->setEnabled(true);
+        Frame2->setEnabled(false);
+    }
+    if (Option5->isChecked()) {
+        Frame1->setEnabled(false);
+        Frame2->setEnabled(true);
+    }
+
+    const std::pair<Category, QRadioButton *> categories[] = {
+        {Category::Teplota, Option4},
+        {Category::Rychlost, Option5},
+    };
+    const QRadioButton *pairs[2][3] = {{Option1, Option2, Option3}, {Option6, Option7, Option8}};
+    for (const auto &[category, button] : categories) {
+        for (int pair = 0; pair < 3; ++pair) {
+            if (button->isChecked() && pairs[int(category)][pair]->isChecked())
+                m_form1->apply(*select({category, pair}));
+        }
+    }
+
+    advance(Citac, m_lights, settingsWindowLights());
+}
+
+void Form2::showTemperatureHelp()
+{
+    QMessageBox::information(this, QStringLiteral("Nápověda - Teplota"),
+                             QStringLiteral("°C - stupně Celsia, °F - stupně Fahrenheita, "
+                                            "K - Kelviny"));
+}
+
+void Form2::showSpeedHelp()
+{
+    QMessageBox::information(this, QStringLiteral("Nápověda - Rychlosti"),
+                             QStringLiteral("km/h - kilometry za hodinu, m/s - metry za sekundu, "
+                                            "mph - míle za hodinu, Rych. zvuku - rychlost zvuku "
+                                            "(konstanta)"));
+}
+
+} // namespace Zerudazer
