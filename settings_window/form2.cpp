@@ -4,6 +4,7 @@
 #include "form1.h"
 #include "light.h"
 
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,6 +36,11 @@ void Form2::createControls()
     Option4->setText(QStringLiteral("Teplota"));
     Option5 = place<QRadioButton>(this, "Option5", fromTwips(1560, 120, 1575, 195));
     Option5->setText(QStringLiteral("Rychlost"));
+    // Qt's automatic exclusivity would count the pair buttons inside the frames as well, and
+    // a click on the chosen category would then clear it.
+    auto *categories = new QButtonGroup(this);
+    categories->addButton(Option4);
+    categories->addButton(Option5);
 
     Frame1 = place<QGroupBox>(this, "Frame1", fromTwips(120, 360, 1335, 1455));
     Frame1->setTitle(QStringLiteral("Převod teploty"));

@@ -1,0 +1,306 @@
+#include "form1.h"
+#include "form2.h"
+#include "light.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace Zerudazer;
+
+class TestForm2 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensFromMainWindow();
+    void choices_data();
+    void choices();
+    void categorySwitchesFrames();
+    void reopeningStartsFromLayout();
+    void lightsResumeAfterClosing();
+    void mainWindowLights();
+    void helpButtons_data();
+    void helpButtons();
+
+private:
+    template<typename T> T *control(const char *name) const
+    {
+        T *found = settings->findChild<T *>(name);
+        Q_ASSERT(found);
+        return found;
+    }
+    void openSettings();
+    QString mainFrameTitle(const char *name) const
+    {
+        return form->findChild<QGroupBox *>(name)->title();
+    }
+
+    std::unique_ptr<Form1> form;
+    Form2 *settings = nullptr;
+};
+
+void TestForm2::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+}
+
+void TestForm2::init()
+{
+    form = std::make_unique<Form1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    openSettings();
+}
+
+void TestForm2::cleanup()
+{
+    settings = nullptr;
+    form.reset();
+}
+
+void TestForm2::openSettings()
+{
+    QTest::mouseClick(form->findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    settings = form->findChild<Form2 *>();
+    QVERIFY(settings);
+    QTRY_VERIFY(settings->isVisible());
+}
+
+void TestForm2::opensFromMainWindow()
+{
+    QCOMPARE(settings->windowTitle(), "QEM zerudazer - nastavení");
+    QCOMPARE(settings->size(), QSize(212, 151));
+    QVERIFY(settings->isModal());
+    QVERIFY(!settings->windowIcon().isNull());
+    QCOMPARE(QApplication::activeModalWidget(), settings);
+
+    // One instance, kept after closing.
+    settings->close();
+    openSettings();
+    QCOMPARE(form->findChildren<Form2 *>().size(), 1);
+
+    // The main window goes on converting behind the open window.
+    form->findChild<QLineEdit *>("Text1")->setText("100");
+    QTRY_COMPARE(form->findChild<QLineEdit *>("Text2")->text(), "212");
+}
+
+void TestForm2::choices_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("pair");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("°C <> °F") << "Option4"
+                              << "Option1"
+                              << "TeplotaCF"
+                              << "°C"
+                              << "°F"
+                              << "QEM - Teplota °C=>°F";
+    QTest::newRow("°C <> K") << "Option4"
+                             << "Option2"
+                             << "TeplotaCK"
+                             << "°C"
+                             << "K"
+                             << "QEM - Teplota °C=>K";
+    QTest::newRow("°F <> K") << "Option4"
+                             << "Option3"
+                             << "TeplotaFK"
+                             << "°F"
+                             << "K"
+                             << "QEM - Teplota °F=>K";
+    QTest::newRow("km/h <> m/s") << "Option5"
+                                 << "Option6"
+                                 << "RychlostKMM"
+                                 << "km/h"
+                                 << "m/s"
+                                 << "QEM - Rychlost km/h=>m/s";
+    QTest::newRow("mph <> km/h") << "Option5"
+                                 << "Option7"
+                                 << "RychlostMPKM"
+                                 << "mph"
+                                 << "km/h"
+                                 << "QEM - Rychlost mph=>km/h";
+    QTest::newRow("Rych. zvuku") << "Option5"
+                                 << "Option8"
+                                 << "RychlostZVUK"
+                                 << "Násobek"
+                                 << "Výsledek m/s"
+                                 << "QEM - Rychlost zvuku";
+}
+
+void TestForm2::choices()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, pair);
+    QFETCH(QString, code);
+    QFETCH(QString, input);
+    QFETCH(QString, output);
+    QFETCH(QString, title);
+
+    QTest::mouseClick(control<QRadioButton>(qPrintable(category)), Qt::LeftButton);
+    settings->tick(); // enables the frame of the category
+    QTest::mouseClick(control<QRadioButton>(qPrintable(pair)), Qt::LeftButton);
+    settings->tick();
+
+    QCOMPARE(form->Prevod, code);
+    QCOMPARE(mainFrameTitle("Frame1"), input);
+    QCOMPARE(mainFrameTitle("Frame2"), output);
+    QCOMPARE(form->windowTitle(), title);
+}
+
+void TestForm2::categorySwitchesFrames()
+{
+    auto *temperature = control<QGroupBox>("Frame1");
+    auto *speed = control<QGroupBox>("Frame2");
+    settings->tick();
+    QVERIFY(temperature->isEnabled());
+    QVERIFY(!speed->isEnabled());
+    QVERIFY(!control<QPushButton>("Command2")->isEnabled());
+
+    QTest::mouseClick(control<QRadioButton>("Option3"), Qt::LeftButton);
+    QTest::mouseClick(control<QRadioButton>("Option5"), Qt::LeftButton);
+    settings->tick();
+    QVERIFY(!temperature->isEnabled());
+    QVERIFY(speed->isEnabled());
+    QVERIFY(!control<QPushButton>("Command1")->isEnabled());
+    QVERIFY(control<QPushButton>("Command2")->isEnabled());
+    // km/h <> m/s is the speed pair selected from the start.
+    QCOMPARE(form->windowTitle(), "QEM - Rychlost km/h=>m/s");
+
+    // Back to temperature: the disabled frame kept its pair.
+    QTest::mouseClick(control<QRadioButton>("Option4"), Qt::LeftButton);
+    settings->tick();
+    QVERIFY(control<QRadioButton>("Option3")->isChecked());
+    QCOMPARE(form->Prevod, "TeplotaFK");
+}
+
+void TestForm2::reopeningStartsFromLayout()
+{
+    QTest::mouseClick(control<QRadioButton>("Option5"), Qt::LeftButton);
+    settings->tick();
+    QTest::mouseClick(control<QRadioButton>("Option8"), Qt::LeftButton);
+    settings->tick();
+    QCOMPARE(form->Prevod, "RychlostZVUK");
+    settings->close();
+
+    // A mode only the reverse button reaches.
+    form->apply(*select({Category::Teplota, 2}));
+    QTest::mouseClick(form->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    QCOMPARE(form->windowTitle(), "QEM - Teplota K=>°F");
+
+    openSettings();
+    QVERIFY(control<QRadioButton>("Option4")->isChecked());
+    QVERIFY(control<QRadioButton>("Option1")->isChecked());
+    QVERIFY(control<QRadioButton>("Option6")->isChecked());
+    settings->tick();
+    QCOMPARE(form->Prevod, "TeplotaCF");
+    QCOMPARE(form->windowTitle(), "QEM - Teplota °C=>°F");
+    QCOMPARE(mainFrameTitle("Frame1"), "°C");
+    QCOMPARE(mainFrameTitle("Frame2"), "°F");
+}
+
+void TestForm2::lightsResumeAfterClosing()
+{
+    // Closed at 20 with Shape2 dark, the window opens again all lit and goes on from 20.
+    settings->close();
+    settings->Citac = 0;
+    openSettings();
+    settings->close(); // no timer runs the count on while the test drives it
+    for (int i = 0; i < 20; ++i)
+        settings->tick();
+    QVERIFY(!control<Light>("Shape2")->isLit());
+
+    openSettings();
+    settings->close();
+    QCOMPARE(settings->Citac, 20.0f);
+    for (const char *name : {"Shape1", "Shape2", "Shape3", "Shape4"})
+        QVERIFY(control<Light>(name)->isLit());
+    for (int i = 0; i < 4; ++i)
+        settings->tick();
+    QVERIFY(control<Light>("Shape3")->isLit());
+    settings->tick();
+    QCOMPARE(settings->Citac, 25.0f);
+    QVERIFY(!control<Light>("Shape3")->isLit());
+}
+
+void TestForm2::mainWindowLights()
+{
+    // The lights run whatever the input box holds.
+    settings->close();
+    form->findChild<QLineEdit *>("Text1")->setText("not a number");
+    form->Citac = 0;
+    auto *shape8 = form->findChild<Light *>("Shape8");
+    auto *shape7 = form->findChild<Light *>("Shape7");
+    for (int i = 0; i < 5; ++i)
+        form->tick();
+    QVERIFY(!shape8->isLit());
+    for (int i = 5; i < 15; ++i)
+        form->tick();
+    QVERIFY(shape8->isLit());
+    QVERIFY(!shape7->isLit());
+    for (int i = 15; i < 45; ++i)
+        form->tick();
+    QCOMPARE(form->Citac, 0.0f);
+    for (const char *name : {"Shape5", "Shape6", "Shape7", "Shape8"})
+        QVERIFY(form->findChild<Light *>(name)->isLit());
+}
+
+void TestForm2::helpButtons_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("temperature") << "Option4"
+                                 << "Command1"
+                                 << "Nápověda - Teplota"
+                                 << "°C - stupně Celsia, °F - stupně Fahrenheita, K - Kelviny";
+    QTest::newRow("speed") << "Option5"
+                           << "Command2"
+                           << "Nápověda - Rychlosti"
+                           << "km/h - kilometry za hodinu, m/s - metry za sekundu, mph - míle "
+                              "za hodinu, Rych. zvuku - rychlost zvuku (konstanta)";
+}
+
+void TestForm2::helpButtons()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, button);
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+
+    QTest::mouseClick(control<QRadioButton>(qPrintable(category)), Qt::LeftButton);
+    settings->tick();
+
+    QString shownTitle, shownMessage;
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        shownTitle = box->windowTitle();
+        shownMessage = box->text();
+        shownIcon = box->icon();
+        box->accept();
+    });
+    QTest::mouseClick(control<QPushButton>(qPrintable(button)), Qt::LeftButton);
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(shownMessage, message);
+    QCOMPARE(shownIcon, QMessageBox::Information);
+}
+
+QTEST_MAIN(TestForm2)
+#include "tst_form2.moc"
