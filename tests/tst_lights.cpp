@@ -52,6 +52,7 @@ private slots:
     void exactlyOneDark_data();
     void exactlyOneDark();
     void paintsItsState();
+    void repaintsOnlyOnChange();
 };
 
 void TestLights::pattern_data()
@@ -140,6 +141,32 @@ void TestLights::paintsItsState()
     QCOMPARE(centre(), QColor(10, 200, 30));
     light->setLit(true);
     QCOMPARE(centre(), QColor(255, 0, 0));
+}
+
+void TestLights::repaintsOnlyOnChange()
+{
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+
+    Light light;
+    light.resize(41, 9);
+    light.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&light));
+    QCoreApplication::processEvents();
+    light.installEventFilter(&counter);
+
+    light.setLit(true);
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.paints, 0);
+    light.setLit(false);
+    QTRY_COMPARE(counter.paints, 1);
 }
 
 QTEST_MAIN(TestLights)
