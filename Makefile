@@ -1,5 +1,5 @@
 # Thin wrapper around the CMake presets; see README.md.
-.PHONY: all deps run test clean
+.PHONY: all deps run test package clean
 
 all: run
 
@@ -15,6 +15,11 @@ test: deps
 	cmake --preset test
 	cmake --build --preset test
 	ctest --preset test
+
+package: deps
+	cmake --preset package
+	cmake --build --preset package
+	cpack --preset package
 
 clean:
 	rm -rf build

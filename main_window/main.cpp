@@ -17,6 +17,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qem-zerudazer"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    // Lets the desktop match the windows to the menu entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral(ZERUDAZER_APP_ID));
 
     Zerudazer::Form1 form1;
     form1.show();

@@ -1,0 +1,69 @@
+#!/bin/sh
+# Starts the installed program on an X server of its own and checks that its main window is
+# shown with its title, its icon and the window class that the menu entry names.
+# Usage: start-under-xvfb.sh BINARY TITLE
+set -eu
+binary=$1 title=$2
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# Polls a condition up to 10 s; the condition is a command.
+wait_for() {
+    for _ in $(seq 100); do
+        if "$@"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# -displayfd picks a free display, so several servers can run side by side.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+if ! wait_for test -s "$work/display"; then
+    echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1
+fi
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb "$binary" 2>"$work/app.log" &
+app_pid=$!
+
+# The program's top-level window is the one carrying its window class.
+find_window() {
+    kill -0 "$app_pid" 2>/dev/null || { echo "The program ended:"; cat "$work/app.log"; exit 1; }
+    window=$(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*("qem-zerudazer" .*/\1/p')
+    [ -n "$window" ] && xwininfo -id "$window" | grep -q 'Map State: IsViewable'
+}
+if ! wait_for find_window; then
+    echo "No main window was shown:"; xwininfo -root -children; cat "$work/app.log"; exit 1
+fi
+
+status=0
+check() { # what, expected, actual
+    if [ "$2" = "$3" ]; then
+        echo "ok: $1 is $3"
+    else
+        echo "FAIL: $1 is '$3', expected '$2'"; status=1
+    fi
+}
+property() {
+    LC_ALL=C.UTF-8 xprop -id "$window" -notype "$1" | head -n1
+}
+check "the title" "_NET_WM_NAME = \"$title\"" "$(property _NET_WM_NAME)"
+check "the window class" 'WM_CLASS = "qem-zerudazer", "qem-zerudazer"' "$(property WM_CLASS)"
+check "the window's process" "_NET_WM_PID = $app_pid" "$(property _NET_WM_PID)"
+icon=$(property _NET_WM_ICON)
+case $icon in
+*"Icon ("*) echo "ok: the icon is set ($icon)" ;;
+*) echo "FAIL: no icon: $icon"; status=1 ;;
+esac
+exit $status
