@@ -16,6 +16,12 @@ QFont dialogFont()
     return msSansSerif(8.25);
 }
 
+void describe(QWidget *control, const QString &name, const QString &description)
+{
+    control->setAccessibleName(name);
+    control->setAccessibleDescription(description);
+}
+
 QIcon programIcon()
 {
     return QIcon(QStringLiteral(":/icon-32.png"));

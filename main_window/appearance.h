@@ -17,6 +17,9 @@ QFont dialogFont();
 // The icon every window carries.
 QIcon programIcon();
 
+// What a screen reader says for a control: what it is, then what it holds or does.
+void describe(QWidget *control, const QString &name, const QString &description);
+
 // Layouts are kept in twips, 15 to a pixel; a position falls on the nearest pixel.
 constexpr int fromTwips(int twips)
 {

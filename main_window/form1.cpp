@@ -4,9 +4,11 @@
 #include "form2.h"
 #include "light.h"
 #include "lights.h"
+#include "unitnames.h"
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -44,14 +46,23 @@ void Form1::createControls()
     Text2->setText(QStringLiteral("0"));
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);
+    // The descriptions name the unit, which follows the mode (see apply()).
+    Text1->setAccessibleName(QStringLiteral("Zadaná hodnota"));
+    Text2->setAccessibleName(QStringLiteral("Výsledek"));
 
     Command1 = place<QPushButton>(this, "Command1", fromTwips(1200, 720, 495, 255));
     Command1->setText(QStringLiteral("<=>"));
+    describe(Command1, QStringLiteral("Obrátit převod"),
+             QStringLiteral("Převádí dál opačným směrem, zadané číslo zůstává"));
     connect(Command1, &QPushButton::clicked, this, &Form1::reverseMode);
     Command2 = place<QPushButton>(this, "Command2", fromTwips(1800, 720, 975, 255));
     Command2->setText(QStringLiteral("Nápověda"));
+    describe(Command2, QStringLiteral("Nápověda"),
+             QStringLiteral("Otevře okno o programu, odkud vede cesta k nápovědě"));
     Command3 = place<QPushButton>(this, "Command3", fromTwips(120, 720, 975, 255));
     Command3->setText(QStringLiteral("Nastavení"));
+    describe(Command3, QStringLiteral("Nastavení"),
+             QStringLiteral("Otevře okno pro volbu převodu"));
     connect(Command3, &QPushButton::clicked, this, &Form1::showSettings);
 
     Label1 = place<QLabel>(this, "Label1", fromTwips(1260, 1000, 375, 255));
@@ -83,10 +94,16 @@ void Form1::apply(const Application &application)
     const Mode &mode = *application.mode;
     if (Prevod != mode.code)
         Prevod = mode.code.toString();
-    if (Frame1->title() != mode.inputLabel)
+    if (Frame1->title() != mode.inputLabel) {
         Frame1->setTitle(mode.inputLabel.toString());
-    if (Frame2->title() != mode.outputLabel)
+        Text1->setAccessibleDescription(
+            QStringLiteral("Číslo k převodu %1").arg(unitInWords(mode.inputLabel)));
+    }
+    if (Frame2->title() != mode.outputLabel) {
         Frame2->setTitle(mode.outputLabel.toString());
+        Text2->setAccessibleDescription(
+            QStringLiteral("Převedená hodnota %1").arg(unitInWords(mode.outputLabel)));
+    }
     if (windowTitle() != application.title)
         setWindowTitle(application.title.toString());
 }
@@ -124,6 +141,16 @@ void Form1::showSettings()
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        // Most keyboard layouts give the keypad's decimal key a full stop whatever the
+        // regional settings; type the separator that numbers are read with instead.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::KeypadModifier
+            && (key->key() == Qt::Key_Period || key->key() == Qt::Key_Comma)) {
+            Text1->insert(m_numbers.locale().decimalPoint());
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         // Shown once the double-click has been handled, so the box is not left mid-event
         // while the message box runs its own event loop.

@@ -1,12 +1,29 @@
 #include "light.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace Zerudazer {
 
+namespace {
+
+// The lights only decorate, and their blinking tells nothing: screen readers are given blank
+// space with no name, which they pass over.
+QAccessibleInterface *decorativeLight(const QString &className, QObject *object)
+{
+    if (className == QLatin1StringView(Light::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Whitespace);
+    return nullptr;
+}
+
+} // namespace
+
 Light::Light(QWidget *parent)
     : QWidget(parent)
-{ }
+{
+    [[maybe_unused]] static const bool decorative
+        = (QAccessible::installFactory(decorativeLight), true);
+}
 
 void Light::setLit(bool lit)
 {

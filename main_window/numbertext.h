@@ -21,6 +21,8 @@ public:
     // no digit grouping.
     QString write(double value) const;
 
+    const QLocale &locale() const { return m_locale; }
+
 private:
     QLocale m_locale;
     QString m_allowed; // every character a number can be written with

@@ -75,6 +75,19 @@ void Form2::createControls()
         place<Light>(this, "Shape4", fromTwips(2400, 1920, 735, 135)),
     };
 
+    // Grouped explicitly: left to themselves, auto-exclusive option buttons take every option
+    // button of the window for one group when handing out tab stops, and Tab would never
+    // reach the pairs.
+    const auto group = [this](std::initializer_list<QRadioButton *> buttons) {
+        auto *group = new QButtonGroup(this);
+        for (QRadioButton *button : buttons)
+            group->addButton(button);
+        return group;
+    };
+    m_groups = {group({Option4, Option5}), group({Option1, Option2, Option3}),
+                group({Option6, Option7, Option8})};
+    describeControls();
+
     setTabOrder(Option1, Option2);
     setTabOrder(Option2, Option3);
     setTabOrder(Option3, Command1);
@@ -86,11 +99,39 @@ void Form2::createControls()
     setTabOrder(Option8, Command2);
 }
 
+// The captions are unit symbols, which screen readers spell out badly: say the units in words.
+void Form2::describeControls()
+{
+    describe(Option4, QStringLiteral("Teplota"), QStringLiteral("Převody teploty"));
+    describe(Option5, QStringLiteral("Rychlost"), QStringLiteral("Převody rychlosti"));
+    describe(Option1, QStringLiteral("Stupně Celsia a stupně Fahrenheita"),
+             QStringLiteral("Převod ze stupňů Celsia na stupně Fahrenheita a zpět"));
+    describe(Option2, QStringLiteral("Stupně Celsia a kelviny"),
+             QStringLiteral("Převod ze stupňů Celsia na kelviny a zpět"));
+    describe(Option3, QStringLiteral("Stupně Fahrenheita a kelviny"),
+             QStringLiteral("Převod ze stupňů Fahrenheita na kelviny a zpět"));
+    describe(Command1, QStringLiteral("Nápověda k teplotám"),
+             QStringLiteral("Vysvětlí zkratky jednotek teploty"));
+    describe(Option6, QStringLiteral("Kilometry za hodinu a metry za sekundu"),
+             QStringLiteral("Převod z kilometrů za hodinu na metry za sekundu a zpět"));
+    describe(Option7, QStringLiteral("Míle za hodinu a kilometry za hodinu"),
+             QStringLiteral("Převod z mil za hodinu na kilometry za hodinu a zpět"));
+    describe(Option8, QStringLiteral("Rychlost zvuku"),
+             QStringLiteral("Převod násobků rychlosti zvuku na metry za sekundu"));
+    describe(Command2, QStringLiteral("Nápověda k rychlostem"),
+             QStringLiteral("Vysvětlí zkratky jednotek rychlosti"));
+}
+
 void Form2::resetControls()
 {
     Option4->setChecked(true);
     Option1->setChecked(true);
     Option6->setChecked(true);
+    // Tab stops on the chosen button of each group; the arrows move within it.
+    for (QButtonGroup *group : m_groups) {
+        for (QAbstractButton *button : group->buttons())
+            button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    }
     // The first tick enables the frame of the chosen category.
     Frame1->setEnabled(false);
     Frame2->setEnabled(true);

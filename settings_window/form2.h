@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QTimer>
 
+class QButtonGroup;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
@@ -36,6 +37,7 @@ protected:
 
 private:
     void createControls();
+    void describeControls();
     void resetControls();
     void showTemperatureHelp();
     void showSpeedHelp();
@@ -54,6 +56,7 @@ private:
     QRadioButton *Option7;
     QRadioButton *Option8;
     QPushButton *Command2;
+    std::array<QButtonGroup *, 3> m_groups; // categories, temperature pairs, speed pairs
     Lights m_lights;
     QTimer Timer1;
 };

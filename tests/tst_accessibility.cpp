@@ -1,0 +1,293 @@
+#include "form1.h"
+#include "form2.h"
+#include "light.h"
+#include "unitnames.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Zerudazer;
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void everyUnitLabelHasWords();
+    void namesAndDescriptions_data();
+    void namesAndDescriptions();
+    void boxDescriptionsFollowTheMode_data();
+    void boxDescriptionsFollowTheMode();
+    void lightsAreDecorative();
+    void settingsByKeyboardAlone();
+    void escapeLeavesTheMainWindowOpen();
+    void keypadDecimalKey_data();
+    void keypadDecimalKey();
+
+private:
+    QLineEdit *text(const char *name) const { return form->findChild<QLineEdit *>(name); }
+    QString description(QWidget *widget) const
+    {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+    }
+    QString focused() const
+    {
+        const QWidget *widget = QApplication::focusWidget();
+        return widget ? widget->objectName() : QString();
+    }
+
+    std::unique_ptr<Form1> form;
+};
+
+void TestAccessibility::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+}
+
+void TestAccessibility::init()
+{
+    form = std::make_unique<Form1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TestAccessibility::cleanup()
+{
+    form.reset();
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+}
+
+void TestAccessibility::everyUnitLabelHasWords()
+{
+    for (const Mode &mode : modes()) {
+        for (QStringView label : {mode.inputLabel, mode.outputLabel})
+            QVERIFY2(unitInWords(label) != label, qPrintable(label.toString()));
+    }
+}
+
+void TestAccessibility::namesAndDescriptions_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+
+    const auto row
+        = [](const char *window, const char *control, const char *name, const char *description) {
+              QTest::addRow("%s %s", window, control) << window << control << name << description;
+          };
+    row("Form1", "Text1", "Zadaná hodnota", "Číslo k převodu ve stupních Celsia");
+    row("Form1", "Text2", "Výsledek", "Převedená hodnota ve stupních Fahrenheita");
+    row("Form1", "Command1", "Obrátit převod", "Převádí dál opačným směrem, zadané číslo zůstává");
+    row("Form1", "Command2", "Nápověda", "Otevře okno o programu, odkud vede cesta k nápovědě");
+    row("Form1", "Command3", "Nastavení", "Otevře okno pro volbu převodu");
+    row("Form2", "Option4", "Teplota", "Převody teploty");
+    row("Form2", "Option5", "Rychlost", "Převody rychlosti");
+    row("Form2", "Option1", "Stupně Celsia a stupně Fahrenheita",
+        "Převod ze stupňů Celsia na stupně Fahrenheita a zpět");
+    row("Form2", "Option2", "Stupně Celsia a kelviny", "Převod ze stupňů Celsia na kelviny a zpět");
+    row("Form2", "Option3", "Stupně Fahrenheita a kelviny",
+        "Převod ze stupňů Fahrenheita na kelviny a zpět");
+    row("Form2", "Command1", "Nápověda k teplotám", "Vysvětlí zkratky jednotek teploty");
+    row("Form2", "Option6", "Kilometry za hodinu a metry za sekundu",
+        "Převod z kilometrů za hodinu na metry za sekundu a zpět");
+    row("Form2", "Option7", "Míle za hodinu a kilometry za hodinu",
+        "Převod z mil za hodinu na kilometry za hodinu a zpět");
+    row("Form2", "Option8", "Rychlost zvuku", "Převod násobků rychlosti zvuku na metry za sekundu");
+    row("Form2", "Command2", "Nápověda k rychlostem", "Vysvětlí zkratky jednotek rychlosti");
+}
+
+void TestAccessibility::namesAndDescriptions()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+
+    Form2 form2(form.get());
+    QWidget *owner = window == u"Form1" ? static_cast<QWidget *>(form.get()) : &form2;
+    auto *widget = owner->findChild<QWidget *>(control);
+    QVERIFY(widget);
+    // Read through the accessibility layer, as a screen reader gets them.
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+}
+
+void TestAccessibility::boxDescriptionsFollowTheMode_data()
+{
+    QTest::addColumn<int>("reverses");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("°C <> K") << 0 << "Číslo k převodu ve stupních Celsia"
+                             << "Převedená hodnota v kelvinech";
+    QTest::newRow("°C <> K reversed") << 1 << "Číslo k převodu v kelvinech"
+                                      << "Převedená hodnota ve stupních Celsia";
+    QTest::newRow("°C <> K reversed twice") << 2 << "Číslo k převodu ve stupních Celsia"
+                                            << "Převedená hodnota v kelvinech";
+}
+
+void TestAccessibility::boxDescriptionsFollowTheMode()
+{
+    QFETCH(int, reverses);
+    QFETCH(QString, input);
+    QFETCH(QString, result);
+
+    form->apply(*select({Category::Teplota, 1}));
+    for (int i = 0; i < reverses; ++i)
+        QTest::mouseClick(form->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    QCOMPARE(description(text("Text1")), input);
+    QCOMPARE(description(text("Text2")), result);
+
+    form->apply(*select({Category::Rychlost, 2}));
+    QCOMPARE(description(text("Text1")), "Číslo k převodu v násobcích rychlosti zvuku");
+    QCOMPARE(description(text("Text2")), "Převedená hodnota v metrech za sekundu");
+}
+
+void TestAccessibility::lightsAreDecorative()
+{
+    Form2 form2(form.get());
+    const QList<Light *> lights
+        = form->findChildren<Light *>(Qt::FindDirectChildrenOnly) + form2.findChildren<Light *>();
+    QCOMPARE(lights.size(), 8);
+    for (Light *light : lights) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(light);
+        QCOMPARE(accessible->role(), QAccessible::Whitespace);
+        QVERIFY(accessible->text(QAccessible::Name).isEmpty());
+        QCOMPARE(light->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+void TestAccessibility::settingsByKeyboardAlone()
+{
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    const auto open = [&] {
+        press(Qt::Key_Space);
+        auto *form2 = form->findChild<Form2 *>();
+        QVERIFY(form2);
+        QTRY_VERIFY(form2->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), form2->findChild<QRadioButton *>("Option4"));
+        form2->tick();
+    };
+
+    // From the reverse button to "Nastavení", which opens the settings window.
+    QCOMPARE(focused(), "Command1");
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), "Command3");
+    open();
+    auto *form2 = form->findChild<Form2 *>();
+
+    // One tab stop for each group, at its chosen button; the speed frame is disabled.
+    QStringList order;
+    for (int i = 0; i < 3; ++i) {
+        press(Qt::Key_Tab);
+        order << focused();
+    }
+    QCOMPARE(order, QStringList({"Option1", "Command1", "Option4"}));
+
+    // The arrows choose within a group; the next tick puts the choice in force.
+    press(Qt::Key_Tab);
+    press(Qt::Key_Down);
+    QCOMPARE(focused(), "Option2");
+    form2->tick();
+    QCOMPARE(form->Prevod, "TeplotaCK");
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Right);
+    QCOMPARE(focused(), "Option5");
+    form2->tick();
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), "Option6");
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    QCOMPARE(focused(), "Option8");
+    form2->tick();
+    QCOMPARE(form->Prevod, "RychlostZVUK");
+    order.clear();
+    for (int i = 0; i < 2; ++i) {
+        press(Qt::Key_Tab);
+        order << focused();
+    }
+    QCOMPARE(order, QStringList({"Command2", "Option5"}));
+
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!form2->isVisible());
+    QCOMPARE(form->Prevod, "RychlostZVUK");
+    QVERIFY(form->isVisible());
+
+    // Opened again, the window starts from its layout, tab stops included. The offscreen
+    // platform has no window manager to hand the activation back.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(focused(), "Command3");
+    open();
+    QCOMPARE(form->Prevod, "TeplotaCF");
+    press(Qt::Key_Tab);
+    QCOMPARE(focused(), "Option1");
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!form2->isVisible());
+}
+
+void TestAccessibility::escapeLeavesTheMainWindowOpen()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(text("Text1"), Qt::Key_Escape);
+    QVERIFY(form->isVisible());
+}
+
+void TestAccessibility::keypadDecimalKey_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("result");
+
+    const QLocale czech(QLocale::Czech, QLocale::Czechia);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("Czech, keypad full stop") << czech << int(Qt::Key_Period) << true << "2,5"
+                                             << "36,5";
+    QTest::newRow("Czech, keypad comma") << czech << int(Qt::Key_Comma) << true << "2,5"
+                                         << "36,5";
+    // The main keyboard's keys type what they show.
+    // ... and 2.5 is no number under Czech settings, so the result box keeps its 0.
+    QTest::newRow("Czech, full stop") << czech << int(Qt::Key_Period) << false << "2.5"
+                                      << "0";
+    QTest::newRow("English, keypad full stop") << english << int(Qt::Key_Period) << true << "2.5"
+                                               << "36.5";
+}
+
+void TestAccessibility::keypadDecimalKey()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(QString, typed);
+    QFETCH(QString, result);
+
+    QLocale::setDefault(locale);
+    form = std::make_unique<Form1>();
+    QLineEdit *text1 = text("Text1");
+    text1->clear();
+    const Qt::KeyboardModifiers modifiers = keypad ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(text1, Qt::Key_2, modifiers);
+    QTest::keyClick(text1, Qt::Key(key), modifiers);
+    QTest::keyClick(text1, Qt::Key_5, modifiers);
+    QCOMPARE(text1->text(), typed);
+    form->tick();
+    QCOMPARE(text("Text2")->text(), result);
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
