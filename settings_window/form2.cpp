@@ -36,11 +36,6 @@ void Form2::createControls()
     Option4->setText(QStringLiteral("Teplota"));
     Option5 = place<QRadioButton>(this, "Option5", fromTwips(1560, 120, 1575, 195));
     Option5->setText(QStringLiteral("Rychlost"));
-    // Qt's automatic exclusivity would count the pair buttons inside the frames as well, and
-    // a click on the chosen category would then clear it.
-    auto *categories = new QButtonGroup(this);
-    categories->addButton(Option4);
-    categories->addButton(Option5);
 
     Frame1 = place<QGroupBox>(this, "Frame1", fromTwips(120, 360, 1335, 1455));
     Frame1->setTitle(QStringLiteral("Převod teploty"));
@@ -75,9 +70,9 @@ void Form2::createControls()
         place<Light>(this, "Shape4", fromTwips(2400, 1920, 735, 135)),
     };
 
-    // Grouped explicitly: left to themselves, auto-exclusive option buttons take every option
-    // button of the window for one group when handing out tab stops, and Tab would never
-    // reach the pairs.
+    // Grouped explicitly: Qt's automatic exclusivity would count the pair buttons inside the
+    // frames with the categories, so a click on the chosen category would clear it, and the
+    // tab stops handed out to one group would leave Tab no way into the pairs.
     const auto group = [this](std::initializer_list<QRadioButton *> buttons) {
         auto *group = new QButtonGroup(this);
         for (QRadioButton *button : buttons)
