@@ -75,12 +75,18 @@ void Form2::createControls()
     // tab stops handed out to one group would leave Tab no way into the pairs.
     const auto group = [this](std::initializer_list<QRadioButton *> buttons) {
         auto *group = new QButtonGroup(this);
-        for (QRadioButton *button : buttons)
+        for (QRadioButton *button : buttons) {
             group->addButton(button);
-        return group;
+            button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+        // Tab stops on the chosen button of each group; the arrows move within it.
+        connect(group, &QButtonGroup::buttonToggled, this, [](QAbstractButton *button, bool on) {
+            button->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+        });
     };
-    m_groups = {group({Option4, Option5}), group({Option1, Option2, Option3}),
-                group({Option6, Option7, Option8})};
+    group({Option4, Option5});
+    group({Option1, Option2, Option3});
+    group({Option6, Option7, Option8});
     describeControls();
 
     setTabOrder(Option1, Option2);
@@ -122,11 +128,6 @@ void Form2::resetControls()
     Option4->setChecked(true);
     Option1->setChecked(true);
     Option6->setChecked(true);
-    // Tab stops on the chosen button of each group; the arrows move within it.
-    for (QButtonGroup *group : m_groups) {
-        for (QAbstractButton *button : group->buttons())
-            button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-    }
     // The first tick enables the frame of the chosen category.
     Frame1->setEnabled(false);
     Frame2->setEnabled(true);

@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QTimer>
 
-class QButtonGroup;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
@@ -56,7 +55,6 @@ private:
     QRadioButton *Option7;
     QRadioButton *Option8;
     QPushButton *Command2;
-    std::array<QButtonGroup *, 3> m_groups; // categories, temperature pairs, speed pairs
     Lights m_lights;
     QTimer Timer1;
 };
