@@ -1,5 +1,7 @@
 #include "appearance.h"
 
+#include <QLabel>
+
 namespace Zerudazer {
 
 QFont msSansSerif(qreal pointSize, bool bold)
@@ -25,6 +27,14 @@ void describe(QWidget *control, const QString &name, const QString &description)
 QIcon programIcon()
 {
     return QIcon(QStringLiteral(":/icon-32.png"));
+}
+
+QLabel *placeLabel(QWidget *parent, const char *name, QRect geometry, const QString &text)
+{
+    auto *label = place<QLabel>(parent, name, geometry);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
 }
 
 } // namespace Zerudazer

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QWidget>
 
+class QLabel;
+
 namespace Zerudazer {
 
 // The face that stands in for MS Sans Serif, which Linux desktops do not have. Its widths
@@ -39,5 +41,9 @@ template<typename Control> Control *place(QWidget *parent, const char *name, QRe
     control->setGeometry(geometry);
     return control;
 }
+
+// A label of a fixed layout. Its text is shown as it stands, never read as markup: help texts
+// hold "<=>", and configured addresses may come in angle brackets.
+QLabel *placeLabel(QWidget *parent, const char *name, QRect geometry, const QString &text);
 
 } // namespace Zerudazer

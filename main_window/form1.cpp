@@ -2,6 +2,7 @@
 
 #include "appearance.h"
 #include "form2.h"
+#include "form3.h"
 #include "light.h"
 #include "lights.h"
 #include "unitnames.h"
@@ -59,6 +60,7 @@ void Form1::createControls()
     Command2->setText(QStringLiteral("Nápověda"));
     describe(Command2, QStringLiteral("Nápověda"),
              QStringLiteral("Otevře okno o programu, odkud vede cesta k nápovědě"));
+    connect(Command2, &QPushButton::clicked, this, &Form1::showAbout);
     Command3 = place<QPushButton>(this, "Command3", fromTwips(120, 720, 975, 255));
     Command3->setText(QStringLiteral("Nastavení"));
     describe(Command3, QStringLiteral("Nastavení"),
@@ -137,6 +139,13 @@ void Form1::showSettings()
     if (!m_settings)
         m_settings = new Form2(this);
     m_settings->open();
+}
+
+void Form1::showAbout()
+{
+    if (!m_about)
+        m_about = new Form3(this);
+    m_about->open();
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)

@@ -14,6 +14,7 @@ class QPushButton;
 namespace Zerudazer {
 
 class Form2;
+class Form3;
 class Light;
 
 // The main window: converts the input box into the result box on every tick of its timer.
@@ -46,10 +47,12 @@ private:
     void applyStartupMode();
     void reverseMode();
     void showSettings();
+    void showAbout();
     void showValue(const QString &title, double value);
 
     NumberText m_numbers;
     Form2 *m_settings = nullptr; // created on first use
+    Form3 *m_about = nullptr; // created on first use
 
     QGroupBox *Frame1;
     QLineEdit *Text1;

@@ -1,0 +1,153 @@
+#include "form3.h"
+
+#include "appearance.h"
+#include "credits.h"
+#include "form4.h"
+#include "light.h"
+
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QUrl>
+
+namespace Zerudazer {
+
+Form3::Form3(QWidget *parent)
+    : QDialog(parent)
+{
+    createControls();
+    styleLink();
+
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setInterval(15);
+    connect(&Timer1, &QTimer::timeout, this, &Form3::tick);
+}
+
+void Form3::createControls()
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("About"));
+    setWindowIcon(programIcon());
+    setFont(dialogFont());
+    setFixedSize(fromTwips(4680), fromTwips(3120));
+
+    Image1 = place<QLabel>(this, "Image1", fromTwips(120, 120, 1020, 2940));
+    Image1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
+
+    Label2 = placeLabel(this, "Label2", fromTwips(1200, 120, 2055, 255),
+                        QStringLiteral("QEM Zerudazer"));
+    Label2->setFont(msSansSerif(9.75, true));
+    Label4 = placeLabel(this, "Label4", fromTwips(1200, 840, 3375, 255),
+                        QStringLiteral("Vytvořil : ") + Credits::authorCredit());
+    Label5 = placeLabel(this, "Label5", fromTwips(1200, 1200, 1695, 255),
+                        Credits::WebAddress.toString().toUpper());
+    Label5->setCursor(Qt::PointingHandCursor);
+    Label5->installEventFilter(this);
+
+    Frame1 = place<QGroupBox>(this, "Frame1", fromTwips(1200, 1560, 3375, 615));
+    Frame1->setTitle(QStringLiteral("Licence"));
+    Label3 = placeLabel(Frame1, "Label3", fromTwips(120, 240, 3135, 255),
+                        QStringLiteral("%1 – %2").arg(Credits::Copyright, Credits::Licence));
+
+    Command1 = place<QPushButton>(this, "Command1", fromTwips(2400, 2160, 975, 255));
+    Command1->setText(QStringLiteral("Nápověda"));
+    connect(Command1, &QPushButton::clicked, this, &Form3::showHelp);
+
+    m_lights = {
+        place<Light>(this, "Shape1", fromTwips(1200, 2280, 735, 135)),
+        place<Light>(this, "Shape2", fromTwips(3840, 2280, 735, 135)),
+        place<Light>(this, "Shape3", fromTwips(1920, 2520, 855, 135)),
+        place<Light>(this, "Shape4", fromTwips(2880, 2520, 855, 135)),
+    };
+
+    Label1 = placeLabel(this, "Label1", fromTwips(1200, 2760, 3375, 255),
+                        QStringLiteral("v1.0") + QString(33, u' ') + QStringLiteral("Id.:58403"));
+    Label1->setFont(msSansSerif(9.75, true));
+
+    Command1->setFocus();
+}
+
+void Form3::styleLink()
+{
+    // Auto size, colour, bold, underline, in that order. Auto size keeps the width on the text,
+    // so only the text reacts to the mouse; it is applied again after each change of font.
+    Label5->adjustSize();
+    QPalette palette = Label5->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    Label5->setPalette(palette);
+    QFont font = Label5->font();
+    font.setBold(true);
+    Label5->setFont(font);
+    Label5->adjustSize();
+    font.setUnderline(true);
+    Label5->setFont(font);
+    Label5->adjustSize();
+}
+
+void Form3::resetControls()
+{
+    for (Light *light : m_lights)
+        light->setLit(true);
+    Command1->setFocus();
+}
+
+void Form3::open()
+{
+    resetControls();
+    QDialog::open();
+}
+
+void Form3::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Timer1.start();
+}
+
+void Form3::hideEvent(QHideEvent *event)
+{
+    Timer1.stop();
+    QDialog::hideEvent(event);
+}
+
+bool Form3::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Label5) {
+        // A click is a left press and release on the link; the press is kept so that the
+        // release comes back to the link.
+        if (event->type() == QEvent::MouseButtonPress)
+            return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton
+                && Label5->rect().contains(mouse->position().toPoint())) {
+                openWebPage();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Form3::openWebPage()
+{
+    // Without a browser nothing happens, which is all the user would see anyway.
+    QDesktopServices::openUrl(QUrl(Credits::WebUrl.toString()));
+}
+
+void Form3::showHelp()
+{
+    if (!m_help)
+        m_help = new Form4(this);
+    m_help->open();
+}
+
+void Form3::tick()
+{
+    advance(Citac, m_lights, aboutWindowLights());
+}
+
+} // namespace Zerudazer

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "lights.h"
+
+#include <QDialog>
+#include <QTimer>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace Zerudazer {
+
+class Form4;
+
+// The About window: the program and its version, the maker with a link to the maker's web
+// page, the licence terms, and the way to the help page.
+class Form3 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Form3(QWidget *parent = nullptr);
+
+    // Shows the window modally with its lights lit again; the counter goes on where it stopped.
+    void open() override;
+
+    // One step of the lights; the timer calls it every 15 ms while the window is open.
+    void tick();
+
+    float Citac = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls();
+    void styleLink();
+    void resetControls();
+    void openWebPage();
+    void showHelp();
+
+    Form4 *m_help = nullptr; // created on first use
+
+    QLabel *Image1;
+    QLabel *Label2;
+    QLabel *Label4;
+    QLabel *Label5;
+    QGroupBox *Frame1;
+    QLabel *Label3;
+    QPushButton *Command1;
+    Lights m_lights;
+    QLabel *Label1;
+    QTimer Timer1;
+};
+
+} // namespace Zerudazer

@@ -1,0 +1,292 @@
+#include "credits.h"
+#include "form1.h"
+#include "form3.h"
+#include "form4.h"
+#include "light.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+using namespace Zerudazer;
+
+namespace {
+
+// Stands in for the browser: records what the desktop was asked to open.
+class UrlReceiver : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void openUrl(const QUrl &url) { opened << url; }
+
+public:
+    QList<QUrl> opened;
+};
+
+} // namespace
+
+class TestForm3 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensFromMainWindow();
+    void contents();
+    void onlyTheButtonTakesFocus();
+    void linkStyle();
+    void linkClick_data();
+    void linkClick();
+    void lightPattern();
+    void lightsRelitOnReopening();
+    void helpOpensOverAbout();
+
+private:
+    template<typename T> T *control(const char *name) const
+    {
+        T *found = about->findChild<T *>(name);
+        Q_ASSERT(found);
+        return found;
+    }
+    void openAbout();
+    // "1111" when all four lights are lit, "0011" when Shape1 and Shape2 are dark.
+    QString lightStates() const;
+
+    std::unique_ptr<Form1> form;
+    Form3 *about = nullptr;
+    UrlReceiver browser;
+};
+
+void TestForm3::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+}
+
+void TestForm3::init()
+{
+    QDesktopServices::setUrlHandler(QUrl(Credits::WebUrl.toString()).scheme(), &browser, "openUrl");
+    form = std::make_unique<Form1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    openAbout();
+}
+
+void TestForm3::cleanup()
+{
+    about = nullptr;
+    form.reset();
+    QDesktopServices::unsetUrlHandler(QUrl(Credits::WebUrl.toString()).scheme());
+    browser.opened.clear();
+}
+
+void TestForm3::openAbout()
+{
+    QTest::mouseClick(form->findChild<QPushButton *>("Command2"), Qt::LeftButton);
+    about = form->findChild<Form3 *>();
+    QVERIFY(about);
+    QTRY_VERIFY(about->isVisible());
+}
+
+QString TestForm3::lightStates() const
+{
+    QString states;
+    for (const char *name : {"Shape1", "Shape2", "Shape3", "Shape4"})
+        states += control<Light>(name)->isLit() ? u'1' : u'0';
+    return states;
+}
+
+void TestForm3::opensFromMainWindow()
+{
+    QCOMPARE(about->windowTitle(), "About");
+    QCOMPARE(about->size(), QSize(312, 208));
+    QVERIFY(about->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), about);
+
+    // One instance, kept after closing.
+    about->close();
+    openAbout();
+    QCOMPARE(form->findChildren<Form3 *>().size(), 1);
+
+    // The main window goes on converting behind it.
+    form->findChild<QLineEdit *>("Text1")->setText("100");
+    QTRY_COMPARE(form->findChild<QLineEdit *>("Text2")->text(), "212");
+}
+
+void TestForm3::contents()
+{
+    QCOMPARE(control<QLabel>("Label2")->text(), "QEM Zerudazer");
+    QCOMPARE(control<QLabel>("Label4")->text(),
+             QString("Vytvořil : %1, %2").arg(Credits::Author, Credits::Contact));
+    QCOMPARE(control<QLabel>("Label5")->text(), Credits::WebAddress.toString().toUpper());
+    QCOMPARE(control<QGroupBox>("Frame1")->title(), "Licence");
+    auto *label3 = control<QLabel>("Label3");
+    QCOMPARE(label3->parentWidget(), control<QGroupBox>("Frame1"));
+    QVERIFY(label3->text().startsWith(Credits::Copyright));
+    QVERIFY(label3->text().endsWith(Credits::Licence));
+    QCOMPARE(control<QPushButton>("Command1")->text(), "Nápověda");
+    QCOMPARE(control<QLabel>("Label1")->text(), "v1.0" + QString(33, ' ') + "Id.:58403");
+
+    for (const char *name : {"Label1", "Label2"}) {
+        const QFont font = control<QLabel>(name)->font();
+        QCOMPARE(font.pointSizeF(), 9.75);
+        QVERIFY(font.bold());
+    }
+
+    // The banner fills its sunken picture box exactly.
+    auto *image1 = control<QLabel>("Image1");
+    QCOMPARE(image1->geometry(), QRect(8, 8, 68, 196));
+    QCOMPARE(image1->pixmap().size(), QSize(64, 192));
+    QCOMPARE(image1->contentsRect().size(), QSize(64, 192));
+}
+
+void TestForm3::onlyTheButtonTakesFocus()
+{
+    auto *command1 = control<QPushButton>("Command1");
+    QCOMPARE(about->focusWidget(), command1);
+    QTest::keyClick(command1, Qt::Key_Tab);
+    QCOMPARE(about->focusWidget(), command1);
+    for (const QWidget *child : about->findChildren<QWidget *>()) {
+        if (child != command1)
+            QCOMPARE(child->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+void TestForm3::linkStyle()
+{
+    auto *label5 = control<QLabel>("Label5");
+    QCOMPARE(label5->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QVERIFY(label5->font().bold());
+    QVERIFY(label5->font().underline());
+    QCOMPARE(label5->cursor().shape(), Qt::PointingHandCursor);
+
+    // Sized to the bold, underlined text, from the layout's top-left corner.
+    QCOMPARE(label5->pos(), QPoint(80, 80));
+    QCOMPARE(label5->size(), label5->sizeHint());
+    QVERIFY(label5->width() >= label5->fontMetrics().horizontalAdvance(label5->text()));
+
+    // The blue text is what is painted.
+    const QImage image = label5->grab().toImage();
+    bool blue = false;
+    for (int y = 0; y < image.height() && !blue; ++y) {
+        for (int x = 0; x < image.width() && !blue; ++x)
+            blue = image.pixelColor(x, y) == QColor(0, 0, 255);
+    }
+    QVERIFY(blue);
+}
+
+void TestForm3::linkClick_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<bool>("releasedOnLabel");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("left click on the link") << "Label5" << Qt::LeftButton << true << true;
+    QTest::newRow("right click on the link") << "Label5" << Qt::RightButton << true << false;
+    QTest::newRow("released off the link") << "Label5" << Qt::LeftButton << false << false;
+    QTest::newRow("click on the credit") << "Label4" << Qt::LeftButton << true << false;
+}
+
+void TestForm3::linkClick()
+{
+    QFETCH(QString, label);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(bool, releasedOnLabel);
+    QFETCH(bool, opens);
+
+    auto *target = control<QLabel>(qPrintable(label));
+    const QPoint centre = target->rect().center();
+    QTest::mousePress(target, button, {}, centre);
+    QTest::mouseRelease(target, button, {}, releasedOnLabel ? centre : QPoint(-10, centre.y()));
+
+    const QList<QUrl> expected = opens ? QList {QUrl(Credits::WebUrl.toString())} : QList<QUrl> {};
+    QCOMPARE(browser.opened, expected);
+    // The window stays as it was.
+    QVERIFY(about->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), about);
+}
+
+void TestForm3::lightPattern()
+{
+    about->close(); // no timer runs the count on while the test drives it
+    about->Citac = 0;
+
+    // Two whole cycles: the outer pair is dark on ticks 5 to 14, the inner pair on 20 to 29.
+    for (int tick = 1; tick <= 60; ++tick) {
+        about->tick();
+        const int cycleTick = (tick - 1) % 30 + 1;
+        const bool outerLit = cycleTick < 5 || cycleTick > 14;
+        const bool innerLit = cycleTick < 20 || cycleTick > 29;
+        QString expected;
+        expected += outerLit ? "11" : "00";
+        expected += innerLit ? "11" : "00";
+        QCOMPARE(lightStates(), expected);
+        QCOMPARE(about->Citac, float(tick % 30));
+    }
+}
+
+void TestForm3::lightsRelitOnReopening()
+{
+    about->close();
+    about->Citac = 0;
+    for (int i = 0; i < 10; ++i)
+        about->tick();
+    QCOMPARE(lightStates(), "0011");
+
+    openAbout();
+    about->close();
+    QCOMPARE(about->Citac, 10.0f);
+    QCOMPARE(lightStates(), "1111");
+    // The pattern resumes mid-cycle: the inner pair is next.
+    for (int i = 10; i < 20; ++i)
+        about->tick();
+    QCOMPARE(lightStates(), "1100");
+}
+
+void TestForm3::helpOpensOverAbout()
+{
+    QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+    auto *help = about->findChild<Form4 *>();
+    QVERIFY(help);
+    QTRY_VERIFY(help->isVisible());
+    QVERIFY(help->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), help);
+
+    // The About window takes no input meanwhile (the click goes the way a real one does, so
+    // that modality applies), but its lights run on.
+    auto *label5 = control<QLabel>("Label5");
+    QTest::mouseClick(about->windowHandle(), Qt::LeftButton, {},
+                      label5->mapTo(about, label5->rect().center()));
+    QVERIFY(browser.opened.isEmpty());
+    const float citac = about->Citac;
+    QTRY_VERIFY(about->Citac != citac);
+
+    help->close();
+    QVERIFY(!help->isVisible());
+    QVERIFY(about->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), about);
+    const float after = about->Citac;
+    QTRY_VERIFY(about->Citac != after);
+    // And it takes input again.
+    QTest::mouseClick(about->windowHandle(), Qt::LeftButton, {},
+                      label5->mapTo(about, label5->rect().center()));
+    QCOMPARE(browser.opened.size(), 1);
+
+    // The same help window comes back.
+    QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+    QTRY_VERIFY(help->isVisible());
+    QCOMPARE(about->findChildren<Form4 *>().size(), 1);
+    help->close();
+}
+
+QTEST_MAIN(TestForm3)
+#include "tst_form3.moc"

@@ -1,0 +1,215 @@
+#include "credits.h"
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+#include "form4.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Zerudazer;
+
+class TestForm4 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensFromAbout();
+    void texts_data();
+    void texts();
+    void exampleAgreesWithMainWindow();
+    void everyWindowCarriesTheIcon();
+    void textsFit_data();
+    void textsFit();
+
+private:
+    void openHelp();
+
+    std::unique_ptr<Form1> form;
+    Form3 *about = nullptr;
+    Form4 *help = nullptr;
+};
+
+void TestForm4::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+}
+
+void TestForm4::init()
+{
+    form = std::make_unique<Form1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    openHelp();
+}
+
+void TestForm4::cleanup()
+{
+    help = nullptr;
+    about = nullptr;
+    form.reset();
+}
+
+void TestForm4::openHelp()
+{
+    QTest::mouseClick(form->findChild<QPushButton *>("Command2"), Qt::LeftButton);
+    about = form->findChild<Form3 *>();
+    QVERIFY(about);
+    QTRY_VERIFY(about->isVisible());
+    QTest::mouseClick(about->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    help = about->findChild<Form4 *>();
+    QVERIFY(help);
+    QTRY_VERIFY(help->isVisible());
+}
+
+void TestForm4::opensFromAbout()
+{
+    QCOMPARE(help->windowTitle(), "Nápověda");
+    QCOMPARE(help->size(), QSize(489, 263));
+    QVERIFY(help->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), help);
+    QCOMPARE(help->findChild<QGroupBox *>("Frame1")->title(), "Nastavení");
+    for (const QWidget *child : help->findChildren<QWidget *>())
+        QCOMPARE(child->focusPolicy(), Qt::NoFocus);
+}
+
+void TestForm4::texts_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QRect>("geometry"); // in pixels, within the frame
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Label1") << "Label1" << QRect(8, 16, 305, 17)
+                            << "V programu lze nastavit 2 typy převodních funkcí:";
+    QTest::newRow("Label2") << "Label2" << QRect(16, 32, 89, 17) << "1. Převod teplot";
+    QTest::newRow("Label3") << "Label3" << QRect(16, 48, 97, 17) << "2. Převod rychlostí";
+    QTest::newRow("Label4")
+        << "Label4" << QRect(8, 72, 361, 17)
+        << "Při převodu teplot se mezi sebou převádějí °Celsia, °Fahrenheita a Kelviny.";
+    QTest::newRow("Label16") << "Label16" << QRect(8, 88, 449, 17)
+                             << "Při převodu rychlostí se převádějí míle za hodinu, kilometry "
+                                "za hodinu a metry za sekundu.";
+    QTest::newRow("Label5") << "Label5" << QRect(8, 112, 169, 17) << "Příklad převodu 100°C na K:";
+    QTest::newRow("Label6") << "Label6" << QRect(24, 128, 249, 17)
+                            << "1) V nastavení označíme převod teplot, °C <> K ";
+    QTest::newRow("Label7") << "Label7" << QRect(24, 144, 233, 17)
+                            << "2) Do levého textového pole napíšeme 100";
+    QTest::newRow("Label8") << "Label8" << QRect(24, 160, 217, 17)
+                            << "3) Výsledek vidíme v pravém poli : 373,15K";
+    QTest::newRow("Label9") << "Label9" << QRect(8, 184, 449, 17)
+                            << "Dvojkliknutím do zadávacího pole můžeme zobrazit celou hodnotu "
+                               "(pokud se nevejde do pole).";
+    QTest::newRow("Label10") << "Label10" << QRect(8, 200, 161, 17)
+                             << "Tlačítkem <=> lze převod obrátit.";
+}
+
+void TestForm4::texts()
+{
+    QFETCH(QString, label);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+
+    auto *frame1 = help->findChild<QGroupBox *>("Frame1");
+    auto *found = frame1->findChild<QLabel *>(label);
+    QVERIFY(found);
+    QCOMPARE(found->text(), text);
+    QCOMPARE(found->geometry(), geometry);
+    // Shown as it stands: "<=>" is no markup.
+    QCOMPARE(found->textFormat(), Qt::PlainText);
+}
+
+void TestForm4::exampleAgreesWithMainWindow()
+{
+    auto *frame1 = help->findChild<QGroupBox *>("Frame1");
+    auto helpText = [&](const char *name) { return frame1->findChild<QLabel *>(name)->text(); };
+    QVERIFY(helpText("Label6").endsWith(", °C <> K "));
+    QVERIFY(helpText("Label7").endsWith(" 100"));
+
+    // Step 1: the settings choice of that name.
+    help->close();
+    about->close();
+    QTest::mouseClick(form->findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    auto *settings = form->findChild<Form2 *>();
+    QVERIFY(settings);
+    QTRY_VERIFY(settings->isVisible());
+    QRadioButton *choice = nullptr;
+    for (QRadioButton *button : settings->findChildren<QRadioButton *>()) {
+        if (button->text() == u"°C <> K")
+            choice = button;
+    }
+    QVERIFY(choice);
+    settings->tick(); // enables the temperature frame
+    QTest::mouseClick(choice, Qt::LeftButton);
+    settings->tick();
+    settings->close();
+
+    // Step 2: 100 into the left box. Step 3: the right box with its unit.
+    form->findChild<QLineEdit *>("Text1")->setText("100");
+    form->tick();
+    const QString shown = form->findChild<QLineEdit *>("Text2")->text()
+        + form->findChild<QGroupBox *>("Frame2")->title();
+    QCOMPARE(shown, "373,15K");
+    QVERIFY(helpText("Label8").endsWith(" : " + shown));
+}
+
+void TestForm4::everyWindowCarriesTheIcon()
+{
+    const QImage icon = QImage(":/icon-32.png").convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), QSize(32, 32));
+
+    QTest::mouseClick(form->findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    QWidget *settings = form->findChild<Form2 *>();
+    QVERIFY(settings);
+    for (QWidget *window : {static_cast<QWidget *>(form.get()), settings,
+                            static_cast<QWidget *>(about), static_cast<QWidget *>(help)}) {
+        const QImage shown
+            = window->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(shown == icon, qPrintable(window->objectName()));
+    }
+    settings->close();
+}
+
+void TestForm4::textsFit_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("label");
+
+    for (const char *label : {"Label1", "Label2", "Label3", "Label4", "Label5"})
+        QTest::addRow("About %s", label) << "Form3" << label;
+    for (const char *label : {"Label1", "Label2", "Label3", "Label4", "Label16", "Label5", "Label6",
+                              "Label7", "Label8", "Label9", "Label10", "Label11"})
+        QTest::addRow("help %s", label) << "Form4" << label;
+}
+
+void TestForm4::textsFit()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, label);
+
+    QWidget *shown = window == u"Form3" ? static_cast<QWidget *>(about) : help;
+    auto *found = shown->findChild<QLabel *>(label);
+    QVERIFY(found);
+    QCOMPARE(QFontInfo(found->font()).family(), "Liberation Sans");
+
+    QEXPECT_FAIL("help Label4", "Liberation Sans runs 4 px wider than the layout allows", Continue);
+    QEXPECT_FAIL("help Label9", "Liberation Sans runs 12 px wider than the layout allows",
+                 Continue);
+    QVERIFY2(found->fontMetrics().horizontalAdvance(found->text()) <= found->width(),
+             qPrintable(QString("text %1 px, label %2 px")
+                            .arg(found->fontMetrics().horizontalAdvance(found->text()))
+                            .arg(found->width())));
+    QVERIFY(found->fontMetrics().height() <= found->height());
+}
+
+QTEST_MAIN(TestForm4)
+#include "tst_form4.moc"
