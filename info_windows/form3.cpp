@@ -46,6 +46,7 @@ void Form3::createControls()
     Label5 = placeLabel(this, "Label5", fromTwips(1200, 1200, 1695, 255),
                         Credits::WebAddress.toString().toUpper());
     Label5->setCursor(Qt::PointingHandCursor);
+    Label5->setAccessibleDescription(QStringLiteral("Otevře webovou stránku výrobce v prohlížeči"));
     Label5->installEventFilter(this);
 
     Frame1 = place<QGroupBox>(this, "Frame1", fromTwips(1200, 1560, 3375, 615));
@@ -55,6 +56,7 @@ void Form3::createControls()
 
     Command1 = place<QPushButton>(this, "Command1", fromTwips(2400, 2160, 975, 255));
     Command1->setText(QStringLiteral("Nápověda"));
+    describe(Command1, QStringLiteral("Nápověda"), QStringLiteral("Otevře stránku nápovědy"));
     connect(Command1, &QPushButton::clicked, this, &Form3::showHelp);
 
     m_lights = {
