@@ -1,5 +1,5 @@
 # Thin wrapper around the CMake presets; see README.md.
-.PHONY: all deps run test package clean
+.PHONY: all deps run test package screenshots clean
 
 all: run
 
@@ -20,6 +20,11 @@ package: deps
 	cmake --preset package
 	cmake --build --preset package
 	cpack --preset package
+
+# A picture of each window under Xvfb, into docs/.
+screenshots: deps
+	cmake --preset dev
+	cmake --build --preset dev --target screenshots
 
 clean:
 	rm -rf build

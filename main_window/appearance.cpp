@@ -6,7 +6,7 @@ namespace Zerudazer {
 
 QFont msSansSerif(qreal pointSize, bool bold)
 {
-    QFont font(QStringLiteral("Liberation Sans"));
+    QFont font(QStringLiteral("PT Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
     font.setBold(bold);

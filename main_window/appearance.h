@@ -9,8 +9,9 @@ class QLabel;
 
 namespace Zerudazer {
 
-// The face that stands in for MS Sans Serif, which Linux desktops do not have. Its widths
-// let every caption fit the fixed layouts.
+// The face that stands in for MS Sans Serif, which Linux desktops do not have. PT Sans (Debian's
+// fonts-paratype) keeps every caption inside the fixed layouts with room to spare; Arial-wide
+// faces such as Liberation Sans cut the longest help lines off (see tst_captions).
 QFont msSansSerif(qreal pointSize, bool bold = false);
 
 // The font of every control that names no font of its own.

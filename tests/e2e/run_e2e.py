@@ -1,0 +1,437 @@
+#!/usr/bin/env python3
+"""The built program in a real X server, driven only from outside, as a person drives it.
+
+Usage: run_e2e.py PROGRAM [CASE-SUBSTRING...]
+
+Each case starts the program afresh in one shared Xvfb + openbox session and has a time bound
+of its own. Prints one line per case and closes with "N passed, N failed".
+"""
+
+import os
+import signal
+import sys
+import tempfile
+import time
+import traceback
+
+from layout import About, Help, Main, Settings
+from xsession import Program, Session, has_ink, lit, wait_until
+
+CZECH = {"LANG": "cs_CZ.UTF-8"}
+ENGLISH = {"LANG": "en_US.UTF-8"}
+
+CASES = []
+
+
+def case(name, seconds=40, **params):
+    def register(function):
+        CASES.append((name, function, seconds, params))
+        return function
+
+    return register
+
+
+def table(rows, seconds=40):
+    """Registers one case per row; a row is (name, parameters...)."""
+
+    def register(function):
+        for name, *params in rows:
+            CASES.append((name, function, seconds, {"row": params}))
+        return function
+
+    return register
+
+
+# What every case uses.
+
+class Case:
+    def __init__(self, session, binary):
+        self.session = session
+        self.binary = binary
+        self.programs = []
+
+    def start(self, locale=CZECH, path_first=None):
+        program = Program(self.session, self.binary, locale, path_first)
+        self.programs.append(program)
+        return program
+
+    def end(self):
+        for program in self.programs:
+            program.kill()
+
+
+def result(p):
+    return p.session.copy_text(p.main, Main.TEXT2.centre)
+
+
+def input_text(p):
+    return p.session.copy_text(p.main, Main.TEXT1.centre)
+
+
+def enter(p, text):
+    """Replaces the input box's text by typing."""
+    p.session.click(p.main, Main.TEXT1.centre)
+    p.session.keys(p.main, "ctrl+a", "BackSpace")
+    if text:
+        p.session.type(p.main, text)
+
+
+def paste(p, text):
+    p.session.offer_clipboard(text)
+    p.session.click(p.main, Main.TEXT1.centre)
+    p.session.keys(p.main, "ctrl+a", "ctrl+v")
+
+
+def wait_result(p, expected):
+    shown = [None]
+
+    def shows():
+        shown[0] = result(p)
+        return shown[0] == expected
+
+    try:
+        wait_until("the result", shows)
+    except AssertionError:
+        raise AssertionError(f"result box: expected {expected!r}, it shows {shown[0]!r}")
+
+
+def wait_ticks(p, window, lights, changes=2):
+    """Waits until the window's lights have moved on `changes` times: its timer has ticked.
+
+    A check that something stays as it was follows this, never a fixed sleep.
+    """
+    states = [lit(p.session.grab(window), lights)]
+
+    def moved():
+        now = lit(p.session.grab(window), lights)
+        if now != states[-1]:
+            states.append(now)
+        return len(states) > changes
+
+    wait_until("the lights to move on (is the window's timer running?)", moved)
+
+
+def captions(p):
+    """The two frame captions of the main window, as pictures."""
+    image = p.session.grab(p.main)
+    return image.region(Main.FRAME1.strip(12)), image.region(Main.FRAME2.strip(12))
+
+
+def open_settings(p):
+    p.session.click(p.main, Main.SETTINGS.centre)
+    return p.window_titled(Settings.TITLE)
+
+
+def open_about(p):
+    p.session.click(p.main, Main.ABOUT.centre)
+    return p.window_titled(About.TITLE)
+
+
+def close(p, window, what):
+    p.session.close_window(window)
+    p.wait_gone(window, what)
+
+
+def expect(actual, expected, what):
+    if actual != expected:
+        raise AssertionError(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+# The cases.
+
+@case("start-up: title, captions, input and result")
+def startup(t):
+    p = t.start()
+    expect(p.title(), "QEM - Teplota °C=>°F", "title")
+    expect(input_text(p), "0", "input box")
+    expect(result(p), "32", "result box")
+    frame1, frame2 = captions(p)
+    if not (has_ink(frame1) and has_ink(frame2)) or frame1 == frame2:
+        raise AssertionError("the frames should carry two different captions (°C and °F)")
+    p.quit()
+
+
+TYPING = [
+    # name, regional settings, typed text, result
+    ("typing under Czech settings: 100", CZECH, "100", "212"),
+    ("typing under Czech settings: decimal comma", CZECH, "2,5", "36,5"),
+    ("typing under Czech settings: blanks around", CZECH, " 12 ", "53,6"),
+    # The result follows "2", then stays: "2." and "2.5" are no numbers here.
+    ("typing under Czech settings: a point is no separator", CZECH, "2.5", "35,6"),
+    ("typing under English settings: decimal point", ENGLISH, "2.5", "36.5"),
+    ("typing under English settings: digit grouping", ENGLISH, "1,000", "1832"),
+    ("typing under English settings: negative", ENGLISH, "-40", "-40"),
+    ("typing: LC_NUMERIC Czech under English LANG", {**ENGLISH, "LC_NUMERIC": "cs_CZ.UTF-8"},
+     "2,5", "36,5"),
+    ("typing: LC_NUMERIC English under Czech LANG", {**CZECH, "LC_NUMERIC": "en_US.UTF-8"},
+     "2.5", "36.5"),
+    ("typing: LC_ALL over LC_NUMERIC", {**ENGLISH, "LC_NUMERIC": "en_US.UTF-8",
+                                       "LC_ALL": "cs_CZ.UTF-8"}, "2,5", "36,5"),
+]
+
+
+@table(TYPING)
+def typing(t, row):
+    locale, typed, expected = row
+    p = t.start(locale)
+    enter(p, typed)
+    wait_ticks(p, p.main, Main.LIGHTS)
+    expect(input_text(p), typed, "input box")
+    wait_result(p, expected)
+    p.quit()
+
+
+PASTED = [
+    # pasted text, result after it (100 was typed before, giving 212)
+    ("sto stupňů", "212"),
+    ("12abc", "212"),
+    ("37", "98,6"),
+    ("1E308", "98,6"),  # overflows: the result stays too
+]
+
+
+@case("pasted text that is not a number keeps the result")
+def pasted(t):
+    p = t.start()
+    enter(p, "100")
+    wait_result(p, "212")
+    for text, expected in PASTED:
+        paste(p, text)
+        wait_ticks(p, p.main, Main.LIGHTS)
+        expect(input_text(p), text, "input box after pasting")
+        expect(result(p), expected, f"result after pasting {text!r}")
+    # An emptied box is no number either.
+    enter(p, "")
+    wait_ticks(p, p.main, Main.LIGHTS)
+    expect(result(p), "98,6", "result after emptying the input box")
+    p.quit()
+
+
+@case("the reverse button turns the conversion around")
+def reverse(t):
+    p = t.start()
+    enter(p, "100")
+    wait_result(p, "212")
+    before = captions(p)
+    p.session.click(p.main, Main.REVERSE.centre)
+    p.wait_title("QEM - Teplota °F=>°C")
+    wait_result(p, "37,7777777777778")
+    # The unit captions swap places: the input frame now shows what the output one showed.
+    after = captions(p)
+    expect(after == before[::-1], True, "captions swapped after reversing")
+    p.session.click(p.main, Main.REVERSE.centre)
+    p.wait_title("QEM - Teplota °C=>°F")
+    wait_result(p, "212")
+    expect(captions(p) == before, True, "captions back after reversing twice")
+    p.quit()
+
+
+POP_UPS = [
+    # box double-clicked, the pop-up's title
+    (Main.TEXT1, "Zadáno :"),
+    (Main.TEXT2, "Výsledek :"),
+]
+
+
+@case("pop-ups open on double-click and close with Enter")
+def pop_ups(t):
+    p = t.start()
+    enter(p, "100")
+    wait_result(p, "212")
+    for box, title in POP_UPS:
+        p.session.click(p.main, box.centre, times=2)
+        pop_up = p.window_titled(title)
+        # Moved aside, so the main window's lights show that its timer goes on behind it.
+        p.session.move(pop_up, 10, 10)
+        wait_ticks(p, p.main, Main.LIGHTS)
+        p.session.keys(pop_up, "Return")
+        p.wait_gone(pop_up, f"the pop-up {title!r}")
+    enter(p, "37")
+    wait_result(p, "98,6")
+    p.quit()
+
+
+CHOICES = [
+    # option clicked in the settings window, the main window's title afterwards
+    ("°C <> K", "QEM - Teplota °C=>K"),
+    ("°F <> K", "QEM - Teplota °F=>K"),
+    ("°C <> °F", "QEM - Teplota °C=>°F"),
+    ("Rychlost", "QEM - Rychlost km/h=>m/s"),
+    ("mph <> km/h", "QEM - Rychlost mph=>km/h"),
+    ("km/h <> m/s", "QEM - Rychlost km/h=>m/s"),
+    ("Rych. zvuku", "QEM - Rychlost zvuku"),
+    ("°C <> K", "QEM - Rychlost zvuku"),  # the temperature frame is disabled
+    ("Teplota", "QEM - Teplota °C=>°F"),
+    ("Rychlost", "QEM - Rychlost zvuku"),  # the speed frame kept its choice
+]
+
+
+@case("the settings window retitles the main window with each choice", seconds=60)
+def settings(t):
+    p = t.start()
+    enter(p, "1")
+    wait_result(p, "33,8")
+    window = open_settings(p)
+    for option, title in CHOICES:
+        p.session.click(window, Settings.OPTIONS[option].indicator)
+        wait_ticks(p, window, Settings.LIGHTS)
+        expect(p.title(), title, f"main window's title after choosing {option!r}")
+    close(p, window, "the settings window")
+    # The last choice stays in force.
+    wait_result(p, "331,46")
+    p.quit()
+
+
+@case("reopening the settings window after reversing restores °C=>°F")
+def settings_after_reverse(t):
+    p = t.start()
+    window = open_settings(p)
+    p.session.click(window, Settings.OPTIONS["°F <> K"].indicator)
+    p.wait_title("QEM - Teplota °F=>K")
+    close(p, window, "the settings window")
+    for title in ("QEM - Teplota K=>°F", "QEM - Teplota °F=>°K", "QEM - Teplota K=>°F"):
+        p.session.click(p.main, Main.REVERSE.centre)
+        p.wait_title(title)
+    window = open_settings(p)
+    p.wait_title("QEM - Teplota °C=>°F")
+    close(p, window, "the settings window")
+    p.quit()
+
+
+def one_dark_at_most(states):
+    return sum(not light for light in states) <= 1
+
+
+def pairs_together(states):
+    dark = {i for i, light in enumerate(states) if not light}
+    return dark in (set(), About.OUTER, About.INNER)
+
+
+LIGHTS = [
+    # name, how the window is opened, its lights, what every sample must satisfy
+    ("lights run in the main window", lambda p: p.main, Main.LIGHTS, one_dark_at_most),
+    ("lights run in the settings window", open_settings, Settings.LIGHTS, one_dark_at_most),
+    ("lights run in the About window", open_about, About.LIGHTS, pairs_together),
+]
+
+
+@table(LIGHTS)
+def lights(t, row):
+    opener, boxes, rule = row
+    p = t.start()
+    window = opener(p)
+    samples = []
+
+    def every_light_went_dark():
+        samples.append(lit(p.session.grab(window), boxes))
+        return len(samples) >= 40 and all(not all(s[i] for s in samples)
+                                          for i in range(len(boxes)))
+
+    wait_until("every light to go dark once", every_light_went_dark, timeout=20)
+    if window != p.main:
+        close(p, window, "the window")
+    broken = [s for s in samples if not rule(s)]
+    expect(broken, [], f"samples breaking the pattern ({rule.__name__})")
+    for i in range(len(boxes)):
+        share = sum(s[i] for s in samples) / len(samples)
+        if share <= 0.5:
+            raise AssertionError(f"light {i + 1} was red in only {share:.0%} of the samples")
+    p.quit()
+
+
+@case("the About window opens its help window, and closing that returns to it")
+def about_and_help(t):
+    p = t.start()
+    about = open_about(p)
+    p.session.click(about, About.HELP.centre)
+    help_window = p.window_titled(Help.TITLE)
+    wait_until("the help window to take the keyboard",
+               lambda: p.session.active_window() == help_window)
+    close(p, help_window, "the help window")
+    wait_until("the About window to be active again",
+               lambda: p.session.active_window() == about)
+    wait_ticks(p, about, About.LIGHTS)
+    # And it is usable: its button opens the help window once more.
+    p.session.click(about, About.HELP.centre)
+    close(p, p.window_titled(Help.TITLE), "the help window")
+    close(p, about, "the About window")
+    wait_until("the main window to be active again",
+               lambda: p.session.active_window() == p.main)
+    p.quit()
+
+
+@case("the link opens the maker's address in the browser")
+def link(t):
+    with tempfile.TemporaryDirectory(prefix="zerudazer-xdg-open-") as stand_in:
+        record = os.path.join(stand_in, "calls")
+        script = os.path.join(stand_in, "xdg-open")
+        with open(script, "w") as f:
+            f.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{record}"\n')
+        os.chmod(script, 0o755)
+        p = t.start(path_first=stand_in)
+        about = open_about(p)
+        p.session.click(about, (About.LINK.left + 6, About.LINK.centre[1]))
+        wait_until("xdg-open to be called", lambda: os.path.exists(record))
+        with open(record) as f:
+            calls = f.read().splitlines()
+        if len(calls) != 1 or not calls[0].startswith("http://"):
+            raise AssertionError(f"expected one http address opened, got {calls}")
+        # The window stays usable.
+        wait_ticks(p, about, About.LIGHTS)
+        close(p, about, "the About window")
+        p.quit()
+
+
+# The runner.
+
+class CaseTimeout(Exception):
+    pass
+
+
+def on_alarm(signum, frame):
+    raise CaseTimeout()
+
+
+def on_termination(signum, frame):
+    # Turned into an exception, so the session's clean-up runs.
+    raise SystemExit(128 + signum)
+
+
+def main(argv):
+    if len(argv) < 2:
+        print(__doc__.strip())
+        return 2
+    binary, wanted = argv[1], argv[2:]
+    signal.signal(signal.SIGALRM, on_alarm)
+    signal.signal(signal.SIGTERM, on_termination)
+    signal.signal(signal.SIGHUP, on_termination)
+    selected = [c for c in CASES if not wanted or any(w in c[0] for w in wanted)]
+    passed = failed = 0
+    with Session() as session:
+        for name, function, seconds, params in selected:
+            t = Case(session, binary)
+            started = time.monotonic()
+            signal.alarm(seconds)
+            try:
+                function(t, **params)
+                status = "PASS"
+            except CaseTimeout:
+                status = f"FAIL (no end within {seconds} s)"
+            except Exception as error:
+                status = f"FAIL: {error}"
+                if not isinstance(error, AssertionError):
+                    traceback.print_exc()
+            finally:
+                signal.alarm(0)
+                t.end()
+            passed += status == "PASS"
+            failed += status != "PASS"
+            print(f"{status[:4]}  {name} ({time.monotonic() - started:.1f} s)"
+                  + ("" if status == "PASS" else "\n      " + status[4:].lstrip(": ")),
+                  flush=True)
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed or not selected else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Writes a PNG of each window, title bar included, as the program shows it under Xvfb.
+
+Usage: screenshots.py PROGRAM OUTPUT-FOLDER
+
+Each window is taken at a moment when all its lights are lit, with the keyboard focus where
+the window puts it, so the pictures only change when the windows do.
+"""
+
+import os
+import struct
+import sys
+import zlib
+
+from layout import About, Box, Help, Main, Settings
+from xsession import Program, Session, lit, wait_until
+
+
+def write_png(path, image):
+    rows = b"".join(b"\0" + image.rgb[y * image.width * 3:(y + 1) * image.width * 3]
+                    for y in range(image.height))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data)))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", image.width, image.height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(rows, 9)))
+        f.write(chunk(b"IEND", b""))
+
+
+def frame_offset(session, window):
+    """Where the client area sits inside the window manager's frame."""
+    out = session.run("xprop", "-id", str(window), "-notype", "_NET_FRAME_EXTENTS")
+    left, _right, top, _bottom = (int(v) for v in out.split("=")[1].split(","))
+    return left, top
+
+
+def take(session, window, lights, path):
+    dx, dy = frame_offset(session, window)
+    moved = [Box(box.left + dx, box.top + dy, box.width, box.height) for box in lights]
+
+    def all_lit():
+        image = session.grab(window, frame=True)
+        return image if all(lit(image, moved)) else None
+
+    write_png(path, wait_until("all lights lit", all_lit, timeout=20))
+    print("wrote", path)
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__.strip())
+        return 2
+    binary, folder = argv[1], argv[2]
+    os.makedirs(folder, exist_ok=True)
+    with Session() as session:
+        p = Program(session, binary, {"LANG": "cs_CZ.UTF-8"})
+        s = p.session
+        s.click(p.main, Main.TEXT1.centre)
+        s.keys(p.main, "ctrl+a")
+        s.type(p.main, "100")
+        s.keys(p.main, "Tab", "Tab")  # the focus back on "<=>", where it starts
+        s.xdotool("mousemove", 0, 0)
+        take(s, p.main, Main.LIGHTS, os.path.join(folder, "main-window.png"))
+
+        s.click(p.main, Main.SETTINGS.centre)
+        settings = p.window_titled(Settings.TITLE)
+        s.xdotool("mousemove", 0, 0)
+        take(s, settings, Settings.LIGHTS, os.path.join(folder, "settings-window.png"))
+        s.close_window(settings)
+        p.wait_gone(settings, "the settings window")
+
+        s.click(p.main, Main.ABOUT.centre)
+        about = p.window_titled(About.TITLE)
+        s.xdotool("mousemove", 0, 0)
+        take(s, about, About.LIGHTS, os.path.join(folder, "about-window.png"))
+
+        s.click(about, About.HELP.centre)
+        help_window = p.window_titled(Help.TITLE)
+        s.xdotool("mousemove", 0, 0)
+        take(s, help_window, (), os.path.join(folder, "help-window.png"))
+        s.close_window(help_window)
+        p.wait_gone(help_window, "the help window")
+        s.close_window(about)
+        p.wait_gone(about, "the About window")
+        p.quit()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,312 @@
+"""An X server of our own, a window manager on it, and the program driven from outside.
+
+Everything is done the way a person does it: the mouse and the keyboard through xdotool,
+titles read from _NET_WM_NAME, text copied to the clipboard and read back with xclip, windows
+closed through their title-bar button (WM_DELETE_WINDOW), pixels read from a screenshot.
+Only processes started here are ever ended, each by its own id.
+"""
+
+import ctypes
+import os
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "wmctrl", "xclip", "import")
+
+# Variables of the outer session that would change what the program or the tools do.
+FOREIGN = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "LANG", "LANGUAGE", "BROWSER",
+           "DEFAULT_BROWSER", "DESKTOP_SESSION", "XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE")
+
+
+def _end_with_parent():
+    # If the suite itself is killed (a ctest timeout sends SIGKILL), the kernel ends its
+    # children too, so no X server outlives it.
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def wait_until(what, predicate, timeout=5.0):
+    """Polls predicate until it gives something true, and returns that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {timeout:g} s waiting for {what}")
+        time.sleep(0.02)
+
+
+class Image:
+    """A screenshot of one window, in the window's own coordinates."""
+
+    def __init__(self, ppm):
+        # P6, width, height, maxval, each followed by one blank, then the RGB bytes.
+        fields = ppm.split(maxsplit=4)
+        if fields[0] != b"P6" or fields[3] != b"255":
+            raise ValueError("unexpected screenshot format")
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.rgb = fields[4]
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def region(self, box):
+        rows = []
+        for y in range(box.top, box.top + box.height):
+            i = (y * self.width + box.left) * 3
+            rows.append(self.rgb[i:i + box.width * 3])
+        return b"".join(rows)
+
+
+def is_red(rgb):
+    r, g, b = rgb
+    return r > 200 and g < 80 and b < 80
+
+
+def lit(image, lights):
+    """Which of the lights are lit, judged by the colour at their centres."""
+    return tuple(is_red(image.pixel(*light.centre)) for light in lights)
+
+
+def has_ink(region):
+    """True when some pixel of the region is dark, as text is."""
+    return any(max(region[i:i + 3]) < 110 for i in range(0, len(region), 3))
+
+
+class Session:
+    """Xvfb on a free display with openbox on it; a context manager that tidies up fully."""
+
+    def __init__(self, width=1024, height=768):
+        missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+        if missing:
+            raise RuntimeError("missing tools: " + " ".join(missing)
+                               + " (make deps installs debian-packages.txt)")
+        self.processes = []
+        self.home = tempfile.mkdtemp(prefix="zerudazer-e2e-")
+        self.size = (width, height)
+        env = {k: v for k, v in os.environ.items()
+               if k not in FOREIGN and not k.startswith(("LC_", "QT_", "XDG_"))}
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(runtime, 0o700)
+        # A home of its own keeps the user's settings out, and ours out of theirs.
+        env.update(HOME=self.home, XDG_RUNTIME_DIR=runtime,
+                   XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                   XDG_CACHE_HOME=os.path.join(self.home, "cache"),
+                   LC_ALL="C.UTF-8")
+        self.env = env
+        self.display = None
+        self.last_click = None
+        self.log = open(os.path.join(self.home, "session.log"), "wb")
+
+    def __enter__(self):
+        try:
+            self._start_x()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _start_x(self):
+        read_end, write_end = os.pipe()
+        self.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
+                    "-screen", "0", "%dx%dx24" % self.size], pass_fds=(write_end,))
+        os.close(write_end)
+        # Xvfb writes the display it chose once it accepts clients.
+        ready, _, _ = select.select([read_end], [], [], 15)
+        number = os.read(read_end, 32).decode().strip() if ready else ""
+        os.close(read_end)
+        if not number.isdigit():
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        self.env["DISPLAY"] = self.display
+        self.spawn(["openbox", "--sm-disable"])
+        wait_until("openbox", lambda: "window id" in self.run(
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False), timeout=15)
+
+    def spawn(self, argv, env=None, **options):
+        self.processes = [p for p in self.processes if p.poll() is None]
+        process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL,
+                                   stdout=self.log, stderr=self.log,
+                                   preexec_fn=_end_with_parent, **options)
+        self.processes.append(process)
+        return process
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(3)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.processes.clear()
+        self.log.close()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    # The tools, each run to its end.
+
+    def run(self, *argv, input=None, check=True, raw=False):
+        result = subprocess.run(argv, env=self.env, input=input, capture_output=True,
+                                timeout=10, preexec_fn=_end_with_parent)
+        if check and result.returncode != 0:
+            raise AssertionError(f"{' '.join(argv)} failed: {result.stderr.decode().strip()}")
+        return result.stdout if raw else result.stdout.decode()
+
+    def xdotool(self, *args):
+        self.run("xdotool", *map(str, args))
+
+    def title(self, window):
+        """The window's _NET_WM_NAME, read as bytes so no locale can mangle it."""
+        out = self.run("xprop", "-id", str(window), "-notype", "-f", "_NET_WM_NAME", "8x",
+                       " $0+", "_NET_WM_NAME", check=False)
+        if "0x" not in out:
+            return None
+        return bytes(int(b, 16) for b in out.split(None, 1)[1].split(", ")).decode()
+
+    def windows(self, pid):
+        """The visible windows of a process, by id, with their titles."""
+        out = self.run("xdotool", "search", "--onlyvisible", "--pid", str(pid), check=False)
+        return {int(w): self.title(int(w)) for w in out.split()}
+
+    def active_window(self):
+        out = self.run("xdotool", "getactivewindow", check=False).strip()
+        return int(out) if out.isdigit() else None
+
+    def activate(self, window):
+        """Makes sure the keyboard goes to this window."""
+        if self.active_window() != window:
+            self.xdotool("windowactivate", window)
+            active = self.active_window()
+            wait_until(f"{self.title(window)!r} to become active (active: "
+                       f"{active and self.title(active)!r})",
+                       lambda: self.active_window() == window)
+
+    def click(self, window, point, times=1):
+        x, y = point
+        if times == 1 and self.last_click == (window, point):
+            # Two clicks on one spot would make a double-click; a person's hand moves a little.
+            x += 10
+        self.last_click = (window, (x, y))
+        self.xdotool("mousemove", "--window", window, x, y,
+                     "click", "--repeat", times, "--delay", 80, 1)
+
+    def keys(self, window, *keys):
+        self.activate(window)
+        self.xdotool("key", "--delay", 30, *keys)
+
+    def type(self, window, text):
+        self.activate(window)
+        self.xdotool("type", "--delay", 30, "--", text)
+
+    def close_window(self, window):
+        """As the title-bar close button does: WM_DELETE_WINDOW through the window manager."""
+        self.run("wmctrl", "-i", "-c", hex(window))
+
+    def move(self, window, x, y):
+        self.xdotool("windowmove", "--sync", window, x, y)
+
+    def grab(self, window, frame=False):
+        argv = ["import", "-window", str(window), "-depth", "8"]
+        if frame:
+            argv.insert(1, "-frame")
+        return Image(self.run(*argv, "ppm:-", raw=True))
+
+    # The clipboard, as a person's copy and paste use it.
+
+    def offer_clipboard(self, text):
+        """Puts text on the clipboard, owned by an xclip that ends once someone else copies."""
+        process = subprocess.Popen(
+            ["xclip", "-quiet", "-i", "-selection", "clipboard", "-t", "UTF8_STRING"],
+            env=self.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, preexec_fn=_end_with_parent)
+        self.processes = [p for p in self.processes if p.poll() is None] + [process]
+        process.stdin.write(text.encode())
+        process.stdin.close()
+        wait_until(f"the clipboard to hold {text!r}", lambda: self.clipboard() == text)
+        return process
+
+    def clipboard(self):
+        return self.run("xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING",
+                        check=False)
+
+    def copy_text(self, window, point):
+        """Clicks a text box, selects all and copies it; gives what landed on the clipboard."""
+        # A marker first, so a copy that has not arrived yet is never mistaken for one.
+        marker = "(nothing copied yet)"
+        self.offer_clipboard(marker)
+        self.click(window, point)
+        self.keys(window, "ctrl+a", "ctrl+c")
+
+        def copied():
+            text = self.clipboard()
+            return None if text == marker else (text,)
+
+        return wait_until("the copied text", copied)[0]
+
+
+class Program:
+    """The program under test, started in a session with the given regional settings."""
+
+    def __init__(self, session, binary, locale, path_first=None):
+        self.session = session
+        env = dict(session.env)
+        del env["LC_ALL"]
+        env.update(locale)
+        env["QT_QPA_PLATFORM"] = "xcb"
+        if path_first:
+            env["PATH"] = path_first + os.pathsep + env["PATH"]
+        self.process = session.spawn([binary], env=env)
+        self.main = self.wait_window(lambda title: title is not None, "the main window")
+
+    def windows(self):
+        return self.session.windows(self.process.pid)
+
+    def wait_window(self, matches, what, timeout=10):
+        def find():
+            if self.process.poll() is not None:
+                raise AssertionError(f"the program ended (exit {self.process.returncode})")
+            found = [w for w, title in self.windows().items() if matches(title)]
+            return found[0] if found else None
+
+        return wait_until(what, find, timeout)
+
+    def window_titled(self, title, timeout=10):
+        return self.wait_window(lambda t: t == title, f"a window titled {title!r}", timeout)
+
+    def wait_gone(self, window, what):
+        wait_until(f"{what} to close", lambda: window not in self.windows())
+
+    def title(self, window=None):
+        return self.session.title(window or self.main)
+
+    def wait_title(self, title, window=None):
+        try:
+            wait_until("the title", lambda: self.title(window) == title)
+        except AssertionError:
+            raise AssertionError(f"title: expected {title!r}, it is {self.title(window)!r}")
+
+    def quit(self, timeout=5):
+        """Closes the main window and expects the program to end by itself."""
+        if self.process.poll() is None:
+            self.session.close_window(self.main)
+            try:
+                self.process.wait(timeout)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+                raise AssertionError("closing the main window did not end the program")
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
