@@ -1,5 +1,7 @@
 #include "form1.h"
 #include "form2.h"
+#include "form3.h"
+#include "form4.h"
 #include "modes.h"
 
 #include <QFontInfo>
@@ -102,7 +104,8 @@ private:
 void TestCaptions::initTestCase()
 {
     form1 = std::make_unique<Form1>();
-    windows = {form1.get(), new Form2(form1.get())};
+    auto *form3 = new Form3(form1.get());
+    windows = {form1.get(), new Form2(form1.get()), form3, new Form4(form3)};
     for (QWidget *window : std::as_const(windows))
         window->ensurePolished();
 }

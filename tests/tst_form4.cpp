@@ -199,11 +199,8 @@ void TestForm4::textsFit()
     QWidget *shown = window == u"Form3" ? static_cast<QWidget *>(about) : help;
     auto *found = shown->findChild<QLabel *>(label);
     QVERIFY(found);
-    QCOMPARE(QFontInfo(found->font()).family(), "Liberation Sans");
+    QCOMPARE(QFontInfo(found->font()).family(), "PT Sans");
 
-    QEXPECT_FAIL("help Label4", "Liberation Sans runs 4 px wider than the layout allows", Continue);
-    QEXPECT_FAIL("help Label9", "Liberation Sans runs 12 px wider than the layout allows",
-                 Continue);
     QVERIFY2(found->fontMetrics().horizontalAdvance(found->text()) <= found->width(),
              qPrintable(QString("text %1 px, label %2 px")
                             .arg(found->fontMetrics().horizontalAdvance(found->text()))

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The built program in a real X server, driven only from outside, as a person drives it.
 
-Usage: run_e2e.py PROGRAM [CASE-SUBSTRING...]
+Usage: run_e2e.py [--link-url URL] PROGRAM [CASE-SUBSTRING...]
 
 Each case starts the program afresh in one shared Xvfb + openbox session and has a time bound
 of its own. Prints one line per case and closes with "N passed, N failed".
 """
 
+import argparse
 import os
 import signal
 import sys
@@ -45,9 +46,10 @@ def table(rows, seconds=40):
 # What every case uses.
 
 class Case:
-    def __init__(self, session, binary):
+    def __init__(self, session, binary, link_url):
         self.session = session
         self.binary = binary
+        self.link_url = link_url
         self.programs = []
 
     def start(self, locale=CZECH, path_first=None):
@@ -374,8 +376,9 @@ def link(t):
         wait_until("xdg-open to be called", lambda: os.path.exists(record))
         with open(record) as f:
             calls = f.read().splitlines()
-        if len(calls) != 1 or not calls[0].startswith("http://"):
-            raise AssertionError(f"expected one http address opened, got {calls}")
+        expect(calls, [t.link_url] if t.link_url else calls[:1], "addresses handed to xdg-open")
+        if not calls[0].startswith(("http://", "https://")):
+            raise AssertionError(f"{calls[0]!r} is no web address")
         # The window stays usable.
         wait_ticks(p, about, About.LIGHTS)
         close(p, about, "the About window")
@@ -398,18 +401,19 @@ def on_termination(signum, frame):
 
 
 def main(argv):
-    if len(argv) < 2:
-        print(__doc__.strip())
-        return 2
-    binary, wanted = argv[1], argv[2:]
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--link-url", help="the address the About window's link opens")
+    parser.add_argument("program")
+    parser.add_argument("cases", nargs="*", help="run only the cases whose names hold these")
+    args = parser.parse_args(argv[1:])
     signal.signal(signal.SIGALRM, on_alarm)
     signal.signal(signal.SIGTERM, on_termination)
     signal.signal(signal.SIGHUP, on_termination)
-    selected = [c for c in CASES if not wanted or any(w in c[0] for w in wanted)]
+    selected = [c for c in CASES if not args.cases or any(w in c[0] for w in args.cases)]
     passed = failed = 0
     with Session() as session:
         for name, function, seconds, params in selected:
-            t = Case(session, binary)
+            t = Case(session, args.program, args.link_url)
             started = time.monotonic()
             signal.alarm(seconds)
             try:
