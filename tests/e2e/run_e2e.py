@@ -24,9 +24,9 @@ ENGLISH = {"LANG": "en_US.UTF-8"}
 CASES = []
 
 
-def case(name, seconds=40, **params):
+def case(name, seconds=40):
     def register(function):
-        CASES.append((name, function, seconds, params))
+        CASES.append((name, function, seconds, {}))
         return function
 
     return register
