@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QUrl>
 
 namespace Zerudazer {
 
 Form3::Form3(QWidget *parent)
     : QDialog(parent)
+    , Timer1(this)
 {
     createControls();
     styleLink();
@@ -107,6 +109,9 @@ void Form3::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     Timer1.start();
+    // Back from minimized: the lights are brought up to date at once.
+    if (event->spontaneous())
+        tick();
 }
 
 void Form3::hideEvent(QHideEvent *event)

@@ -14,12 +14,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace Zerudazer {
 
 Form1::Form1(QWidget *parent)
     : QWidget(parent)
     , m_numbers(QLocale())
+    , Timer1(this)
 {
     createControls();
     applyStartupMode();
@@ -27,7 +29,6 @@ Form1::Form1(QWidget *parent)
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(10);
     connect(&Timer1, &QTimer::timeout, this, &Form1::tick);
-    Timer1.start();
 }
 
 Form1::~Form1() = default;
@@ -115,17 +116,41 @@ void Form1::tick()
     // The lights run on every tick, whatever the input holds.
     advance(Citac, {Shape5, Shape6, Shape7, Shape8}, mainWindowLights());
 
-    const std::optional<double> input = m_numbers.read(Text1->text());
-    if (!input)
-        return;
-    Zadano = *input;
-    if (!compute(Prevod, Zadano, Vysledek, Mezivysledek))
-        return;
+    const QString input = Text1->text();
+    if (!m_converted || input != m_convertedInput || Prevod != m_convertedMode) {
+        m_converted = false;
+        const std::optional<double> value = m_numbers.read(input);
+        if (!value)
+            return;
+        Zadano = *value;
+        if (!compute(Prevod, Zadano, Vysledek, Mezivysledek))
+            return;
+        m_result = m_numbers.write(Vysledek);
+        m_convertedInput = input;
+        m_convertedMode = Prevod;
+        m_converted = true;
+    }
     // Rewriting an unchanged text would clear the user's selection every 10 ms and make the
     // result impossible to copy.
-    const QString result = m_numbers.write(Vysledek);
-    if (Text2->text() != result)
-        Text2->setText(result);
+    if (Text2->text() != m_result)
+        Text2->setText(m_result);
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    Timer1.start();
+    // A spontaneous show brings the window back from minimized: it is brought up to date at
+    // once rather than a tick later.
+    if (event->spontaneous())
+        tick();
+}
+
+void Form1::hideEvent(QHideEvent *event)
+{
+    // Minimized, nothing of the window can be seen, so the program need not wake up for it.
+    Timer1.stop();
+    QWidget::hideEvent(event);
 }
 
 void Form1::reverseMode()

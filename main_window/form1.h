@@ -41,6 +41,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void createControls();
@@ -51,6 +53,12 @@ private:
     void showValue(const QString &title, double value);
 
     NumberText m_numbers;
+    // What the last tick that got as far as the result read and wrote. While the input and the
+    // mode stay the same, reading and computing again would give the very same values.
+    bool m_converted = false;
+    QString m_convertedInput;
+    QString m_convertedMode;
+    QString m_result;
     Form2 *m_settings = nullptr; // created on first use
     Form3 *m_about = nullptr; // created on first use
 

@@ -23,6 +23,10 @@ Light::Light(QWidget *parent)
 {
     [[maybe_unused]] static const bool decorative
         = (QAccessible::installFactory(decorativeLight), true);
+    // The light paints every pixel of its own, the background of its window when dark, so a
+    // change repaints the light alone and not the label that reaches under the main window's
+    // lights.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void Light::setLit(bool lit)
@@ -44,6 +48,8 @@ void Light::paintEvent(QPaintEvent *)
     const QRect r = rect();
     if (m_lit)
         painter.fillRect(r, QColor(255, 0, 0));
+    else
+        painter.fillRect(r, palette().window());
     // The outline is drawn as four strips so it stays sharp at any scale factor.
     const QColor outline(Qt::black);
     painter.fillRect(r.left(), r.top(), r.width(), 1, outline);

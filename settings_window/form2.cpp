@@ -9,12 +9,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 
 namespace Zerudazer {
 
 Form2::Form2(Form1 *form1)
     : QDialog(form1)
     , m_form1(form1)
+    , Timer1(this)
 {
     createControls();
     resetControls();
@@ -146,6 +148,9 @@ void Form2::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     Timer1.start();
+    // Back from minimized: the lights and the choice are brought up to date at once.
+    if (event->spontaneous())
+        tick();
 }
 
 void Form2::hideEvent(QHideEvent *event)

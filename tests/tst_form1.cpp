@@ -1,7 +1,9 @@
 #include "form1.h"
+#include "light.h"
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +28,10 @@ private slots:
     void failedReadKeepsResult();
     void faultKeepsResultAndStoresFaultyValue();
     void resultBoxIsRewritten();
+    void returningToEarlierInput_data();
+    void returningToEarlierInput();
+    void silentWhileMinimized();
+    void lightRepaintsAlone();
     void selectionSurvivesTicks();
     void reverseButton();
     void reverseDoesNothingForSpeedOfSound();
@@ -147,6 +153,83 @@ void TestForm1::resultBoxIsRewritten()
     QTest::keyClicks(text("Text2"), "999");
     form->tick();
     QCOMPARE(text("Text2")->text(), "32");
+}
+
+void TestForm1::returningToEarlierInput_data()
+{
+    QTest::addColumn<QStringList>("steps"); // input texts, or "<=>" for the reverse button
+
+    QTest::newRow("after a fault") << QStringList {"100", "1E308", "100"};
+    QTest::newRow("after text that is no number") << QStringList {"100", "12abc", "100"};
+    QTest::newRow("after the other direction") << QStringList {"100", "<=>", "<=>"};
+    QTest::newRow("after other input") << QStringList {"100", "5", "100"};
+}
+
+void TestForm1::returningToEarlierInput()
+{
+    QFETCH(QStringList, steps);
+
+    // Each step is followed by a tick; the end state is that of 100 in TeplotaCF, as if the
+    // earlier steps had never been.
+    for (const QString &step : steps) {
+        if (step == u"<=>")
+            QTest::mouseClick(form->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        else
+            text("Text1")->setText(step);
+        form->tick();
+    }
+    QCOMPARE(form->Prevod, "TeplotaCF");
+    QCOMPARE(form->Zadano, 100.0);
+    QCOMPARE(form->Vysledek, 212.0);
+    QCOMPARE(text("Text2")->text(), "212");
+    QTest::keyClicks(text("Text2"), "9");
+    form->tick();
+    QCOMPARE(text("Text2")->text(), "212");
+}
+
+void TestForm1::silentWhileMinimized()
+{
+    auto *timer = form->findChild<QTimer *>("Timer1", Qt::FindDirectChildrenOnly);
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    form->tick();
+
+    form->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!timer->isActive());
+    // Typed just before minimizing, say.
+    text("Text1")->setText("100");
+    QCOMPARE(text("Text2")->text(), "32");
+    form->Citac = 10;
+
+    // Restoring ticks at once, without waiting for the timer; the lights go on from where
+    // they stopped.
+    form->setWindowState(Qt::WindowNoState);
+    QCOMPARE(form->Citac, 11.0f);
+    QCOMPARE(text("Text2")->text(), "212");
+    QVERIFY(timer->isActive());
+}
+
+void TestForm1::lightRepaintsAlone()
+{
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } label, light;
+
+    form->findChild<QTimer *>("Timer1", Qt::FindDirectChildrenOnly)->stop();
+    QCoreApplication::processEvents();
+    // The label reaches under Shape6; a change of the light leaves it alone.
+    form->findChild<QLabel *>("Label1")->installEventFilter(&label);
+    auto *shape6 = form->findChild<Light *>("Shape6");
+    shape6->installEventFilter(&light);
+    shape6->setLit(!shape6->isLit());
+    QTRY_COMPARE(light.paints, 1);
+    QCOMPARE(label.paints, 0);
 }
 
 void TestForm1::selectionSurvivesTicks()

@@ -29,6 +29,8 @@ private slots:
     void reopeningStartsFromLayout();
     void lightsResumeAfterClosing();
     void mainWindowLights();
+    void minimizedWindowsStopTicking_data();
+    void minimizedWindowsStopTicking();
     void helpButtons_data();
     void helpButtons();
 
@@ -210,6 +212,46 @@ void TestForm2::reopeningStartsFromLayout()
     QCOMPARE(form->windowTitle(), "QEM - Teplota °C=>°F");
     QCOMPARE(mainFrameTitle("Frame1"), "°C");
     QCOMPARE(mainFrameTitle("Frame2"), "°F");
+}
+
+void TestForm2::minimizedWindowsStopTicking_data()
+{
+    QTest::addColumn<bool>("settingsToo");
+
+    // Window managers minimize a modal window together with the window it belongs to; some
+    // leave it on screen.
+    QTest::newRow("both windows") << true;
+    QTest::newRow("main window only") << false;
+}
+
+void TestForm2::minimizedWindowsStopTicking()
+{
+    QFETCH(bool, settingsToo);
+    auto *mainTimer = form->findChild<QTimer *>("Timer1", Qt::FindDirectChildrenOnly);
+    auto *settingsTimer = settings->findChild<QTimer *>("Timer1", Qt::FindDirectChildrenOnly);
+    QVERIFY(mainTimer && settingsTimer);
+    QTRY_VERIFY(settingsTimer->isActive());
+
+    form->setWindowState(Qt::WindowMinimized);
+    if (settingsToo)
+        settings->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!mainTimer->isActive());
+    QCOMPARE(settingsTimer->isActive(), !settingsToo);
+    // The last choice, made as the windows went away.
+    control<QRadioButton>("Option5")->setChecked(true);
+    form->Citac = 10;
+    settings->Citac = 20;
+
+    // Each window ticks at once as it comes back.
+    if (settingsToo) {
+        settings->setWindowState(Qt::WindowNoState);
+        QCOMPARE(settings->Citac, 21.0f);
+        QCOMPARE(form->Prevod, "RychlostKMM");
+        QVERIFY(settingsTimer->isActive());
+    }
+    form->setWindowState(Qt::WindowNoState);
+    QCOMPARE(form->Citac, 11.0f);
+    QVERIFY(mainTimer->isActive());
 }
 
 void TestForm2::lightsResumeAfterClosing()

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 using namespace Zerudazer;
@@ -48,6 +49,7 @@ private slots:
     void linkClick();
     void lightPattern();
     void lightsRelitOnReopening();
+    void silentWhileMinimized();
     void helpOpensOverAbout();
 
 private:
@@ -250,6 +252,25 @@ void TestForm3::lightsRelitOnReopening()
     for (int i = 10; i < 20; ++i)
         about->tick();
     QCOMPARE(lightStates(), "1100");
+}
+
+void TestForm3::silentWhileMinimized()
+{
+    auto *timer = about->findChild<QTimer *>("Timer1", Qt::FindDirectChildrenOnly);
+    QVERIFY(timer);
+    QTRY_VERIFY(timer->isActive());
+
+    // As window managers do, the modal window goes with the main window.
+    about->setWindowState(Qt::WindowMinimized);
+    form->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!timer->isActive());
+    about->Citac = 4;
+
+    about->setWindowState(Qt::WindowNoState);
+    QCOMPARE(about->Citac, 5.0f);
+    QCOMPARE(lightStates(), "0011");
+    QVERIFY(timer->isActive());
+    form->setWindowState(Qt::WindowNoState);
 }
 
 void TestForm3::helpOpensOverAbout()
