@@ -1,5 +1,5 @@
 # Thin wrapper around the CMake presets; see README.md.
-.PHONY: all deps run test package screenshots clean
+.PHONY: all deps run test package screenshots bench clean
 
 all: run
 
@@ -25,6 +25,11 @@ package: deps
 screenshots: deps
 	cmake --preset dev
 	cmake --build --preset dev --target screenshots
+
+bench: deps
+	cmake --preset bench
+	cmake --build --preset bench
+	sh bench/run.sh build/bench
 
 clean:
 	rm -rf build
