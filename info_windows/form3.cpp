@@ -17,14 +17,10 @@ namespace Zerudazer {
 
 Form3::Form3(QWidget *parent)
     : QDialog(parent)
-    , Timer1(this)
+    , Timer1(this, 15, &Form3::tick)
 {
     createControls();
     styleLink();
-
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setInterval(15);
-    connect(&Timer1, &QTimer::timeout, this, &Form3::tick);
 }
 
 void Form3::createControls()
@@ -103,21 +99,6 @@ void Form3::open()
 {
     resetControls();
     QDialog::open();
-}
-
-void Form3::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    Timer1.start();
-    // Back from minimized: the lights are brought up to date at once.
-    if (event->spontaneous())
-        tick();
-}
-
-void Form3::hideEvent(QHideEvent *event)
-{
-    Timer1.stop();
-    QDialog::hideEvent(event);
 }
 
 bool Form3::eventFilter(QObject *watched, QEvent *event)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "lights.h"
+#include "windowtimer.h"
 
 #include <QDialog>
-#include <QTimer>
 
 class QGroupBox;
 class QLabel;
@@ -31,8 +31,6 @@ public:
     float Citac = 0;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -53,7 +51,7 @@ private:
     QPushButton *Command1;
     Lights m_lights;
     QLabel *Label1;
-    QTimer Timer1;
+    WindowTimer Timer1;
 };
 
 } // namespace Zerudazer

@@ -21,14 +21,10 @@ namespace Zerudazer {
 Form1::Form1(QWidget *parent)
     : QWidget(parent)
     , m_numbers(QLocale())
-    , Timer1(this)
+    , Timer1(this, 10, &Form1::tick)
 {
     createControls();
     applyStartupMode();
-
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setInterval(10);
-    connect(&Timer1, &QTimer::timeout, this, &Form1::tick);
 }
 
 Form1::~Form1() = default;
@@ -134,23 +130,6 @@ void Form1::tick()
     // result impossible to copy.
     if (Text2->text() != m_result)
         Text2->setText(m_result);
-}
-
-void Form1::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    Timer1.start();
-    // A spontaneous show brings the window back from minimized: it is brought up to date at
-    // once rather than a tick later.
-    if (event->spontaneous())
-        tick();
-}
-
-void Form1::hideEvent(QHideEvent *event)
-{
-    // Minimized, nothing of the window can be seen, so the program need not wake up for it.
-    Timer1.stop();
-    QWidget::hideEvent(event);
 }
 
 void Form1::reverseMode()

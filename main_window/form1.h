@@ -2,8 +2,8 @@
 
 #include "modes.h"
 #include "numbertext.h"
+#include "windowtimer.h"
 
-#include <QTimer>
 #include <QWidget>
 
 class QGroupBox;
@@ -41,8 +41,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     void createControls();
@@ -74,7 +72,7 @@ private:
     Light *Shape6;
     Light *Shape7;
     Light *Shape8;
-    QTimer Timer1;
+    WindowTimer Timer1;
 };
 
 } // namespace Zerudazer

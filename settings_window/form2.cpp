@@ -16,14 +16,10 @@ namespace Zerudazer {
 Form2::Form2(Form1 *form1)
     : QDialog(form1)
     , m_form1(form1)
-    , Timer1(this)
+    , Timer1(this, 10, &Form2::tick)
 {
     createControls();
     resetControls();
-
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setInterval(10);
-    connect(&Timer1, &QTimer::timeout, this, &Form2::tick);
 }
 
 void Form2::createControls()
@@ -142,21 +138,6 @@ void Form2::open()
 {
     resetControls();
     QDialog::open();
-}
-
-void Form2::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    Timer1.start();
-    // Back from minimized: the lights and the choice are brought up to date at once.
-    if (event->spontaneous())
-        tick();
-}
-
-void Form2::hideEvent(QHideEvent *event)
-{
-    Timer1.stop();
-    QDialog::hideEvent(event);
 }
 
 void Form2::tick()

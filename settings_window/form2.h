@@ -2,9 +2,9 @@
 
 #include "lights.h"
 #include "modes.h"
+#include "windowtimer.h"
 
 #include <QDialog>
-#include <QTimer>
 
 class QGroupBox;
 class QPushButton;
@@ -31,9 +31,6 @@ public:
     float Citac = 0;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
     void createControls();
     void describeControls();
@@ -56,7 +53,7 @@ private:
     QRadioButton *Option8;
     QPushButton *Command2;
     Lights m_lights;
-    QTimer Timer1;
+    WindowTimer Timer1;
 };
 
 } // namespace Zerudazer

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace Zerudazer {
+
+// A window's polling timer. It runs only while its window is on screen, so that a minimized
+// program never wakes up, and when the window comes back it ticks at once rather than an
+// interval later.
+class WindowTimer : public QTimer
+{
+    Q_OBJECT
+
+public:
+    template<typename Window>
+    WindowTimer(Window *window, int interval, void (Window::*tick)())
+        : WindowTimer(window, interval,
+                      std::function<void()>([window, tick] { (window->*tick)(); }))
+    {
+        connect(this, &QTimer::timeout, window, tick);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    WindowTimer(QWidget *window, int interval, std::function<void()> tick);
+
+    std::function<void()> m_tick;
+};
+
+} // namespace Zerudazer
