@@ -1,5 +1,6 @@
 #include "numbertext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Zerudazer {
@@ -8,6 +9,10 @@ namespace {
 
 constexpr QChar NoBreakSpace(0x00A0);
 constexpr QChar NarrowNoBreakSpace(0x202F);
+
+// At 15 digits the largest doubles round to 1.79769313486232e308, which is beyond the double
+// range and would not read back; they are written as this, the nearest 15-digit value below.
+constexpr double Largest15Digits = 1.79769313486231e308;
 
 bool isSpaceSeparator(QChar c)
 {
@@ -77,6 +82,7 @@ QString NumberText::write(double value) const
         return value > 0 ? QStringLiteral("∞") : QStringLiteral("-∞");
     if (value == 0)
         value = 0; // zero is written without a sign
+    value = std::clamp(value, -Largest15Digits, Largest15Digits);
     return m_locale.toString(value, 'g', 15);
 }
 

@@ -140,6 +140,10 @@ void TestNumberText::written_data()
     QTest::newRow("cs: negative zero") << "cs" << -0.0 << "0";
     QTest::newRow("cs: infinity") << "cs" << std::numeric_limits<double>::infinity() << "∞";
     QTest::newRow("cs: minus infinity") << "cs" << -std::numeric_limits<double>::infinity() << "-∞";
+    QTest::newRow("cs: largest double")
+        << "cs" << std::numeric_limits<double>::max() << "1,79769313486231E+308";
+    QTest::newRow("cs: largest negative double")
+        << "cs" << -std::numeric_limits<double>::max() << "-1,79769313486231E+308";
     QTest::newRow("en: 373.15") << "en" << 373.15 << "373.15";
     QTest::newRow("en: 340/9") << "en" << 340.0 / 9 << "37.7777777777778";
     QTest::newRow("en: not grouped") << "en" << 1234567.0 << "1234567";
