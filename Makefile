@@ -1,5 +1,8 @@
 # Thin wrapper around the CMake presets; see README.md.
-.PHONY: all deps run test package screenshots bench clean
+.PHONY: all deps run test fuzz package screenshots bench clean
+
+# How long make fuzz runs the fuzzer, in seconds.
+FUZZ_SECONDS ?= 300
 
 all: run
 
@@ -15,6 +18,18 @@ test: deps
 	cmake --preset test
 	cmake --build --preset test
 	ctest --preset test
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
+	ctest --preset soak
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	ctest --preset fuzz
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz --timeout $$(($(FUZZ_SECONDS) + 600))
 
 package: deps
 	cmake --preset package

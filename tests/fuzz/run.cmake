@@ -1,7 +1,7 @@
 # Runs the fuzzer from the seed corpus and the regression cases, then prints its figures.
 # New inputs go to a corpus in the build tree, crash files next to it; FUZZ_SECONDS in the
 # environment overrides the time given by the test.
-if(DEFINED ENV{FUZZ_SECONDS})
+if(NOT "$ENV{FUZZ_SECONDS}" STREQUAL "")
     set(SECONDS $ENV{FUZZ_SECONDS})
 endif()
 file(MAKE_DIRECTORY ${WORK}/corpus ${WORK}/crashes)

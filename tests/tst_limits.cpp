@@ -1,0 +1,168 @@
+#include "form1.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Zerudazer;
+
+// Text at the limits of what the input box takes, pasted in as a user would.
+class TestLimits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void pasted_data();
+    void pasted();
+    void otherScriptsUnderTheirOwnSettings_data();
+    void otherScriptsUnderTheirOwnSettings();
+
+private:
+    void createForm(const QLocale &locale);
+    void paste(const QString &text);
+    QLineEdit *text(const char *name) const { return form->findChild<QLineEdit *>(name); }
+
+    std::unique_ptr<Form1> form;
+};
+
+void TestLimits::initTestCase()
+{
+    // The longest text a line edit holds.
+    QCOMPARE(QLineEdit().maxLength(), 32767);
+}
+
+void TestLimits::cleanup()
+{
+    form.reset();
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestLimits::createForm(const QLocale &locale)
+{
+    QLocale::setDefault(locale);
+    form = std::make_unique<Form1>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+}
+
+void TestLimits::paste(const QString &pasted)
+{
+    QApplication::clipboard()->setText(pasted);
+    QLineEdit *text1 = text("Text1");
+    text1->selectAll();
+    QTest::keyClick(text1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(text1->text(), pasted);
+}
+
+void TestLimits::pasted_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("result"); // empty when the read fails and the box keeps 98,6
+
+    const qsizetype longest = 32767;
+    QTest::newRow("32767 characters: leading zeros") << QString(longest - 2, u'0') + "12"
+                                                     << "53,6";
+    QTest::newRow("32767 characters: blanks around 100")
+        << QString(16383, u' ') + "100" + QString(longest - 16386, u' ') << "212";
+    QTest::newRow("32767 characters: a long fraction")
+        << "0," + QString(longest - 2, u'2') << "32,4";
+    QTest::newRow("32767 characters: nines beyond the double range")
+        << QString(longest, u'9') << "";
+    QTest::newRow("32767 characters: letters") << QString(longest, u'a') << "";
+    QTest::newRow("32767 characters: a number and then letters")
+        << "100" + QString(longest - 3, u'x') << "";
+
+    // Blanks around a number are allowed, whatever kind; any other control is not.
+    QTest::newRow("tab before") << "\t100"
+                                << "212";
+    QTest::newRow("line break after") << "100\n"
+                                      << "212";
+    QTest::newRow("control character inside") << "1\u00010"
+                                              << "";
+    QTest::newRow("null character inside") << QString::fromUtf16(u"10\u00000", 4) << "";
+    QTest::newRow("escape before") << "\u001b100"
+                                   << "";
+    QTest::newRow("delete after") << "100\u007f"
+                                  << "";
+
+    // Marks of writing direction belong to no number.
+    QTest::newRow("right-to-left mark before") << "\u200f100"
+                                               << "";
+    QTest::newRow("left-to-right mark after") << "100\u200e"
+                                              << "";
+    QTest::newRow("Arabic letter mark before") << "\u061c100"
+                                               << "";
+    QTest::newRow("right-to-left embedding around") << "\u202b100\u202c"
+                                                    << "";
+
+    // Czech settings write digits 0 to 9 only.
+    QTest::newRow("Arabic-Indic digits") << "\u0661\u0660\u0660"
+                                         << "";
+    QTest::newRow("extended Arabic-Indic digits") << "\u06f1\u06f0\u06f0"
+                                                  << "";
+    QTest::newRow("Devanagari digits") << "\u0967\u0966\u0966"
+                                       << "";
+    QTest::newRow("Bengali digits") << "\u09e7\u09e6\u09e6"
+                                    << "";
+    QTest::newRow("Thai digits") << "\u0e51\u0e50\u0e50"
+                                 << "";
+    QTest::newRow("fullwidth digits") << "\uff11\uff10\uff10"
+                                      << "";
+    QTest::newRow("Arabic-Indic digit among Latin ones") << "1\u06600"
+                                                         << "";
+}
+
+void TestLimits::pasted()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, result);
+
+    createForm(QLocale(QLocale::Czech, QLocale::Czechia));
+    paste(QStringLiteral("37"));
+    form->tick();
+    QCOMPARE(text("Text2")->text(), "98,6");
+
+    paste(input);
+    form->tick();
+    if (result.isEmpty()) {
+        QCOMPARE(text("Text2")->text(), "98,6");
+        QCOMPARE(form->Zadano, 37.0);
+    } else {
+        QCOMPARE(text("Text2")->text(), result);
+    }
+}
+
+void TestLimits::otherScriptsUnderTheirOwnSettings_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("Arabic-Indic digits under Arabic settings")
+        << QLocale(QLocale::Arabic, QLocale::Egypt) << "\u0661\u0660\u0660"
+        << "\u0662\u0661\u0662";
+    QTest::newRow("Devanagari digits under Marathi settings")
+        << QLocale(QLocale::Marathi, QLocale::India) << "\u0967\u0966\u0966"
+        << "\u0968\u0967\u0968";
+}
+
+// Digits are those of the user's regional settings: where those write other digits, they
+// are read too.
+void TestLimits::otherScriptsUnderTheirOwnSettings()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, input);
+    QFETCH(QString, result);
+
+    createForm(locale);
+    paste(input);
+    form->tick();
+    QCOMPARE(text("Text2")->text(), result);
+}
+
+QTEST_MAIN(TestLimits)
+#include "tst_limits.moc"
