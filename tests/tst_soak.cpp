@@ -1,5 +1,7 @@
 #include "form1.h"
 #include "form2.h"
+#include "form3.h"
+#include "form4.h"
 #include "modes.h"
 #include "numbertext.h"
 
@@ -149,6 +151,16 @@ long residentBytes()
     return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) : -1;
 }
 
+// Opens the window that a button of owner opens, as a click would; nothing when no window
+// came up on top.
+template<typename Window> Window *openWith(QWidget *owner, const char *button)
+{
+    QTest::mouseClick(owner->findChild<QPushButton *>(button), Qt::LeftButton);
+    auto *window = owner->findChild<Window *>();
+    return window && window->isVisible() && QApplication::activeModalWidget() == window ? window
+                                                                                        : nullptr;
+}
+
 qsizetype widgetsAlive()
 {
     // Widgets closed with deleteLater are gone only once their deferred deletion has run.
@@ -169,8 +181,8 @@ private slots:
 
 private:
     void ticks(int count);
-    Form2 *openSettings();
     void openAndCloseSettings();
+    void openAndCloseAboutAndHelp();
 
     std::unique_ptr<Form1> form;
     QLineEdit *text1 = nullptr;
@@ -231,16 +243,9 @@ void TestSoak::ticks(int count)
     }
 }
 
-Form2 *TestSoak::openSettings()
-{
-    QTest::mouseClick(form->findChild<QPushButton *>("Command3"), Qt::LeftButton);
-    auto *settings = form->findChild<Form2 *>();
-    return settings && settings->isVisible() ? settings : nullptr;
-}
-
 void TestSoak::openAndCloseSettings()
 {
-    Form2 *settings = openSettings();
+    auto *settings = openWith<Form2>(form.get(), "Command3");
     QVERIFY(settings);
     // Its first tick puts its default choice in force; the main window goes on converting.
     settings->tick();
@@ -252,19 +257,48 @@ void TestSoak::openAndCloseSettings()
     QCOMPARE(widgetsAlive(), widgets);
 }
 
+void TestSoak::openAndCloseAboutAndHelp()
+{
+    auto *about = openWith<Form3>(form.get(), "Command2");
+    QVERIFY(about);
+    about->tick();
+    ticks(TicksPerCycle / 8);
+    if (QTest::currentTestFailed())
+        return;
+
+    auto *help = openWith<Form4>(about, "Command1");
+    QVERIFY(help);
+    ticks(TicksPerCycle / 8);
+    if (QTest::currentTestFailed())
+        return;
+    help->close();
+    QCOMPARE(widgetsAlive(), widgets);
+    QCOMPARE(QApplication::activeModalWidget(), about);
+
+    about->close();
+    QCOMPARE(widgetsAlive(), widgets);
+}
+
 void TestSoak::millionTicks()
 {
     // Each window is created on first use and kept; what follows must add nothing to that.
-    Form2 *settings = openSettings();
+    auto *settings = openWith<Form2>(form.get(), "Command3");
     QVERIFY(settings);
     settings->close();
+    auto *about = openWith<Form3>(form.get(), "Command2");
+    QVERIFY(about);
+    auto *help = openWith<Form4>(about, "Command1");
+    QVERIFY(help);
+    help->close();
+    about->close();
     widgets = widgetsAlive();
 
     // One cycle: ticks alone, ticks behind each window opened in turn, ticks alone.
     const std::function<void()> cycleSteps[] = {
-        [this] { ticks(TicksPerCycle / 2); },
+        [this] { ticks(TicksPerCycle / 4); },
         [this] { openAndCloseSettings(); },
         [this] { ticks(TicksPerCycle / 4); },
+        [this] { openAndCloseAboutAndHelp(); },
     };
     long settled = 0;
     for (int cycle = 1; cycle <= Cycles; ++cycle) {
