@@ -153,6 +153,12 @@ class Session:
         self.log.close()
         shutil.rmtree(self.home, ignore_errors=True)
 
+    def log_tail(self, lines=30):
+        """The end of what the programs started here wrote to stdout and stderr."""
+        self.log.flush()
+        with open(self.log.name, "rb") as log:
+            return b"".join(log.readlines()[-lines:]).decode(errors="replace")
+
     # The tools, each run to its end.
 
     def run(self, *argv, input=None, check=True, raw=False):
@@ -305,6 +311,10 @@ class Program:
                 self.process.kill()
                 self.process.wait()
                 raise AssertionError("closing the main window did not end the program")
+            # A sanitizer build tells what it found at exit through the exit status.
+            if self.process.returncode != 0:
+                raise AssertionError(f"the program ended with exit {self.process.returncode}:\n"
+                                     + self.session.log_tail())
 
     def kill(self):
         if self.process.poll() is None:
