@@ -120,10 +120,18 @@ class Session:
         self.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
                     "-screen", "0", "%dx%dx24" % self.size], pass_fds=(write_end,))
         os.close(write_end)
-        # Xvfb writes the display it chose once it accepts clients.
-        ready, _, _ = select.select([read_end], [], [], 15)
-        number = os.read(read_end, 32).decode().strip() if ready else ""
+        # Xvfb writes the display it chose once it accepts clients, the number and the line end
+        # in two writes: closing the pipe between them makes the second fail and Xvfb exit.
+        deadline = time.monotonic() + 15
+        written = b""
+        while not written.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 32) if ready else b""
+            if not chunk:
+                break
+            written += chunk
         os.close(read_end)
+        number = written.decode().strip()
         if not number.isdigit():
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
