@@ -26,10 +26,7 @@ void describe(QWidget *control, const QString &name, const QString &description)
 
 QIcon programIcon()
 {
-    QIcon icon(QStringLiteral(":/icon-32.png"));
-    for (int size : {16, 22, 24, 48, 64})
-        icon.addFile(QStringLiteral(":/window-icons/%1x%1/" ZERUDAZER_APP_ID ".png").arg(size));
-    return icon;
+    return QIcon(QStringLiteral(":/icon-32.png"));
 }
 
 QLabel *placeLabel(QWidget *parent, const char *name, QRect geometry, const QString &text)

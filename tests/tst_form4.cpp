@@ -175,10 +175,6 @@ void TestForm4::everyWindowCarriesTheIcon()
         const QImage shown
             = window->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
         QVERIFY2(shown == icon, qPrintable(window->objectName()));
-        // Small and large title bars get a picture of their own size, not a scaled one.
-        const QList<QSize> sizes = window->windowIcon().availableSizes();
-        for (int size : {16, 22, 24, 32, 48, 64})
-            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(window->objectName()));
     }
     settings->close();
 }
