@@ -74,15 +74,13 @@ void Form3::createControls()
 void Form3::styleLink()
 {
     // Auto size, colour, bold, underline, in that order. Auto size keeps the width on the text,
-    // so only the text reacts to the mouse; it is applied again after each change of font.
+    // so only the text reacts to the mouse; it follows the font once that is complete.
     Label5->adjustSize();
     QPalette palette = Label5->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
     Label5->setPalette(palette);
     QFont font = Label5->font();
     font.setBold(true);
-    Label5->setFont(font);
-    Label5->adjustSize();
     font.setUnderline(true);
     Label5->setFont(font);
     Label5->adjustSize();
