@@ -1,20 +1,13 @@
+#include "displaywatch.h"
 #include "form1.h"
 
 #include <QApplication>
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    // Without a display Qt aborts with a long message; say it in one line instead.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fputs("qem-zerudazer: no graphical display found (neither DISPLAY nor "
-                   "WAYLAND_DISPLAY is set)\n",
-                   stderr);
-        return 1;
-    }
-
+    Zerudazer::DisplayWatch displayWatch;
     QApplication app(argc, argv);
+    displayWatch.reached();
     QApplication::setApplicationName(QStringLiteral("qem-zerudazer"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     // Lets the desktop match the windows to the menu entry and its icon.
