@@ -4,12 +4,12 @@
 #include "credits.h"
 #include "form4.h"
 #include "light.h"
+#include "link.h"
+#include "pushbutton.h"
 
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QUrl>
 
@@ -41,18 +41,19 @@ void Form3::createControls()
     Label2->setFont(msSansSerif(9.75, true));
     Label4 = placeLabel(this, "Label4", fromTwips(1200, 840, 3375, 255),
                         QStringLiteral("Vytvořil : ") + Credits::authorCredit());
-    Label5 = placeLabel(this, "Label5", fromTwips(1200, 1200, 1695, 255),
-                        Credits::WebAddress.toString().toUpper());
+    Label5 = place<Link>(this, "Label5", fromTwips(1200, 1200, 1695, 255));
+    Label5->setTextFormat(Qt::PlainText);
+    Label5->setText(Credits::WebAddress.toString().toUpper());
     Label5->setCursor(Qt::PointingHandCursor);
     Label5->setAccessibleDescription(QStringLiteral("Otevře webovou stránku výrobce v prohlížeči"));
-    Label5->installEventFilter(this);
+    connect(Label5, &Link::activated, this, &Form3::openWebPage);
 
     Frame1 = place<QGroupBox>(this, "Frame1", fromTwips(1200, 1560, 3375, 615));
     Frame1->setTitle(QStringLiteral("Licence"));
     Label3 = placeLabel(Frame1, "Label3", fromTwips(120, 240, 3135, 255),
                         QStringLiteral("%1 – %2").arg(Credits::Copyright, Credits::Licence));
 
-    Command1 = place<QPushButton>(this, "Command1", fromTwips(2400, 2160, 975, 255));
+    Command1 = place<PushButton>(this, "Command1", fromTwips(2400, 2160, 975, 255));
     Command1->setText(QStringLiteral("Nápověda"));
     describe(Command1, QStringLiteral("Nápověda"), QStringLiteral("Otevře stránku nápovědy"));
     connect(Command1, &QPushButton::clicked, this, &Form3::showHelp);
@@ -97,25 +98,6 @@ void Form3::open()
 {
     resetControls();
     QDialog::open();
-}
-
-bool Form3::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Label5) {
-        // A click is a left press and release on the link; the press is kept so that the
-        // release comes back to the link.
-        if (event->type() == QEvent::MouseButtonPress)
-            return static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-        if (event->type() == QEvent::MouseButtonRelease) {
-            const auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() == Qt::LeftButton
-                && Label5->rect().contains(mouse->position().toPoint())) {
-                openWebPage();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void Form3::openWebPage()

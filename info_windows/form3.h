@@ -12,6 +12,7 @@ class QPushButton;
 namespace Zerudazer {
 
 class Form4;
+class Link;
 
 // The About window: the program and its version, the maker with a link to the maker's web
 // page, the licence terms, and the way to the help page.
@@ -30,9 +31,6 @@ public:
 
     float Citac = 0;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void createControls();
     void styleLink();
@@ -45,7 +43,7 @@ private:
     QLabel *Image1;
     QLabel *Label2;
     QLabel *Label4;
-    QLabel *Label5;
+    Link *Label5;
     QGroupBox *Frame1;
     QLabel *Label3;
     QPushButton *Command1;

@@ -1,8 +1,23 @@
 #include "appearance.h"
 
+#include <QAccessibleWidget>
 #include <QLabel>
 
 namespace Zerudazer {
+
+namespace {
+
+constexpr char RoleProperty[] = "zerudazerAccessibleRole";
+
+QAccessibleInterface *roleFromProperty(const QString &, QObject *object)
+{
+    const QVariant role = object->property(RoleProperty);
+    if (!role.isValid() || !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget *>(object), role.value<QAccessible::Role>());
+}
+
+} // namespace
 
 QFont msSansSerif(qreal pointSize, bool bold)
 {
@@ -22,6 +37,13 @@ void describe(QWidget *control, const QString &name, const QString &description)
 {
     control->setAccessibleName(name);
     control->setAccessibleDescription(description);
+}
+
+void setAccessibleRole(QWidget *widget, QAccessible::Role role)
+{
+    [[maybe_unused]] static const bool installed
+        = (QAccessible::installFactory(roleFromProperty), true);
+    widget->setProperty(RoleProperty, QVariant::fromValue(role));
 }
 
 QIcon programIcon()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QFont>
 #include <QIcon>
 #include <QRect>
@@ -22,6 +23,10 @@ QIcon programIcon();
 
 // What a screen reader says for a control: what it is, then what it holds or does.
 void describe(QWidget *control, const QString &name, const QString &description);
+
+// The role a screen reader is given for a widget whose class tells it nothing better: a plain
+// QWidget passes for a filler, neither a window nor a group.
+void setAccessibleRole(QWidget *widget, QAccessible::Role role);
 
 // Layouts are kept in twips, 15 to a pixel; a position falls on the nearest pixel.
 constexpr int fromTwips(int twips)

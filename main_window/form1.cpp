@@ -5,6 +5,7 @@
 #include "form3.h"
 #include "light.h"
 #include "lights.h"
+#include "pushbutton.h"
 #include "unitnames.h"
 
 #include <QEvent>
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QShowEvent>
 
 namespace Zerudazer {
@@ -32,6 +32,8 @@ Form1::~Form1() = default;
 void Form1::createControls()
 {
     setObjectName(QStringLiteral("Form1"));
+    // A window to screen readers, named by its title, as any top-level window is.
+    setAccessibleRole(this, QAccessible::Window);
     setWindowIcon(programIcon());
     setFont(dialogFont());
     setFixedSize(fromTwips(2895), fromTwips(1440));
@@ -48,17 +50,16 @@ void Form1::createControls()
     Text1->setAccessibleName(QStringLiteral("Zadaná hodnota"));
     Text2->setAccessibleName(QStringLiteral("Výsledek"));
 
-    Command1 = place<QPushButton>(this, "Command1", fromTwips(1200, 720, 495, 255));
+    Command1 = place<PushButton>(this, "Command1", fromTwips(1200, 720, 495, 255));
     Command1->setText(QStringLiteral("<=>"));
-    describe(Command1, QStringLiteral("Obrátit převod"),
-             QStringLiteral("Převádí dál opačným směrem, zadané číslo zůstává"));
+    Command1->setAccessibleName(QStringLiteral("Obrátit převod")); // described in apply()
     connect(Command1, &QPushButton::clicked, this, &Form1::reverseMode);
-    Command2 = place<QPushButton>(this, "Command2", fromTwips(1800, 720, 975, 255));
+    Command2 = place<PushButton>(this, "Command2", fromTwips(1800, 720, 975, 255));
     Command2->setText(QStringLiteral("Nápověda"));
     describe(Command2, QStringLiteral("Nápověda"),
              QStringLiteral("Otevře okno o programu, odkud vede cesta k nápovědě"));
     connect(Command2, &QPushButton::clicked, this, &Form1::showAbout);
-    Command3 = place<QPushButton>(this, "Command3", fromTwips(120, 720, 975, 255));
+    Command3 = place<PushButton>(this, "Command3", fromTwips(120, 720, 975, 255));
     Command3->setText(QStringLiteral("Nastavení"));
     describe(Command3, QStringLiteral("Nastavení"),
              QStringLiteral("Otevře okno pro volbu převodu"));
@@ -91,8 +92,13 @@ void Form1::apply(const Application &application)
     // The settings window applies its choice on every tick; writing only what changed keeps
     // that free of allocations and repaints.
     const Mode &mode = *application.mode;
-    if (Prevod != mode.code)
+    if (Prevod != mode.code) {
         Prevod = mode.code.toString();
+        Command1->setAccessibleDescription(
+            mode.reverse.isEmpty()
+                ? QStringLiteral("Tento převod obrátit nelze, tlačítko nic nedělá")
+                : QStringLiteral("Převádí dál opačným směrem, zadané číslo zůstává"));
+    }
     if (Frame1->title() != mode.inputLabel) {
         Frame1->setTitle(mode.inputLabel.toString());
         Text1->setAccessibleDescription(

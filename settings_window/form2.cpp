@@ -3,11 +3,11 @@
 #include "appearance.h"
 #include "form1.h"
 #include "light.h"
+#include "pushbutton.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 
@@ -30,9 +30,14 @@ void Form2::createControls()
     setFont(dialogFont());
     setFixedSize(fromTwips(3180), fromTwips(2265));
 
-    Option4 = place<QRadioButton>(this, "Option4", fromTwips(120, 120, 975, 195));
+    // The pairs are grouped by their frames; the categories, placed on the window itself, get
+    // a container of their own, so that a screen reader tells each as one of a group of two.
+    auto *categories = place<QWidget>(this, "Categories", fromTwips(120, 120, 3015, 195));
+    setAccessibleRole(categories, QAccessible::Grouping);
+    categories->setAccessibleName(QStringLiteral("Druh převodu"));
+    Option4 = place<QRadioButton>(categories, "Option4", fromTwips(0, 0, 975, 195));
     Option4->setText(QStringLiteral("Teplota"));
-    Option5 = place<QRadioButton>(this, "Option5", fromTwips(1560, 120, 1575, 195));
+    Option5 = place<QRadioButton>(categories, "Option5", fromTwips(1440, 0, 1575, 195));
     Option5->setText(QStringLiteral("Rychlost"));
 
     Frame1 = place<QGroupBox>(this, "Frame1", fromTwips(120, 360, 1335, 1455));
@@ -43,7 +48,7 @@ void Form2::createControls()
     Option2->setText(QStringLiteral("°C <> K"));
     Option3 = place<QRadioButton>(Frame1, "Option3", fromTwips(120, 720, 1095, 195));
     Option3->setText(QStringLiteral("°F <> K"));
-    Command1 = place<QPushButton>(Frame1, "Command1", fromTwips(120, 960, 1095, 315));
+    Command1 = place<PushButton>(Frame1, "Command1", fromTwips(120, 960, 1095, 315));
     Command1->setText(QStringLiteral("Nápověda"));
     Command1->setAutoDefault(false);
     connect(Command1, &QPushButton::clicked, this, &Form2::showTemperatureHelp);
@@ -56,7 +61,7 @@ void Form2::createControls()
     Option7->setText(QStringLiteral("mph <> km/h"));
     Option8 = place<QRadioButton>(Frame2, "Option8", fromTwips(120, 720, 1215, 195));
     Option8->setText(QStringLiteral("Rych. zvuku"));
-    Command2 = place<QPushButton>(Frame2, "Command2", fromTwips(240, 960, 1095, 315));
+    Command2 = place<PushButton>(Frame2, "Command2", fromTwips(240, 960, 1095, 315));
     Command2->setText(QStringLiteral("Nápověda"));
     Command2->setAutoDefault(false);
     connect(Command2, &QPushButton::clicked, this, &Form2::showSpeedHelp);

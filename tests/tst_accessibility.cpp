@@ -1,5 +1,7 @@
 #include "form1.h"
 #include "form2.h"
+#include "form3.h"
+#include "form4.h"
 #include "light.h"
 #include "unitnames.h"
 
@@ -7,9 +9,12 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace Zerudazer;
 
@@ -25,11 +30,17 @@ private slots:
     void everyUnitLabelHasWords();
     void namesAndDescriptions_data();
     void namesAndDescriptions();
-    void boxDescriptionsFollowTheMode_data();
-    void boxDescriptionsFollowTheMode();
+    void mainWindowIsAWindow();
+    void descriptionsFollowTheMode_data();
+    void descriptionsFollowTheMode();
+    void optionGroups_data();
+    void optionGroups();
     void lightsAreDecorative();
     void settingsByKeyboardAlone();
     void escapeLeavesTheMainWindowOpen();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void enterClosingAMessageBoxPressesNothingElse();
     void keypadDecimalKey_data();
     void keypadDecimalKey();
 
@@ -62,6 +73,9 @@ void TestAccessibility::init()
 
 void TestAccessibility::cleanup()
 {
+    // Whatever a test left open, message boxes included, closes with the main window.
+    while (QWidget *modal = QApplication::activeModalWidget())
+        modal->close();
     form.reset();
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
 }
@@ -123,7 +137,16 @@ void TestAccessibility::namesAndDescriptions()
     QCOMPARE(accessible->text(QAccessible::Description), description);
 }
 
-void TestAccessibility::boxDescriptionsFollowTheMode_data()
+void TestAccessibility::mainWindowIsAWindow()
+{
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(form.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), "QEM - Teplota °C=>°F");
+    form->apply(*select({Category::Rychlost, 2}));
+    QCOMPARE(window->text(QAccessible::Name), "QEM - Rychlost zvuku");
+}
+
+void TestAccessibility::descriptionsFollowTheMode_data()
 {
     QTest::addColumn<int>("reverses");
     QTest::addColumn<QString>("input");
@@ -137,7 +160,7 @@ void TestAccessibility::boxDescriptionsFollowTheMode_data()
                                             << "Převedená hodnota v kelvinech";
 }
 
-void TestAccessibility::boxDescriptionsFollowTheMode()
+void TestAccessibility::descriptionsFollowTheMode()
 {
     QFETCH(int, reverses);
     QFETCH(QString, input);
@@ -148,10 +171,53 @@ void TestAccessibility::boxDescriptionsFollowTheMode()
         QTest::mouseClick(form->findChild<QPushButton *>("Command1"), Qt::LeftButton);
     QCOMPARE(description(text("Text1")), input);
     QCOMPARE(description(text("Text2")), result);
+    auto *reverse = form->findChild<QPushButton *>("Command1");
+    const QString reversing = "Převádí dál opačným směrem, zadané číslo zůstává";
+    QCOMPARE(description(reverse), reversing);
 
+    // The speed of sound has no way back: the reverse button does nothing there, and says so.
     form->apply(*select({Category::Rychlost, 2}));
     QCOMPARE(description(text("Text1")), "Číslo k převodu v násobcích rychlosti zvuku");
     QCOMPARE(description(text("Text2")), "Převedená hodnota v metrech za sekundu");
+    QCOMPARE(description(reverse), "Tento převod obrátit nelze, tlačítko nic nedělá");
+    form->apply(*select({Category::Rychlost, 0}));
+    QCOMPARE(description(reverse), reversing);
+}
+
+void TestAccessibility::optionGroups_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QStringList>("buttons");
+
+    QTest::newRow("categories") << "Druh převodu" << QStringList {"Option4", "Option5"};
+    QTest::newRow("temperature pairs")
+        << "Převod teploty" << QStringList {"Option1", "Option2", "Option3"};
+    QTest::newRow("speed pairs") << "Převod rychlosti"
+                                 << QStringList {"Option6", "Option7", "Option8"};
+}
+
+void TestAccessibility::optionGroups()
+{
+    QFETCH(QString, group);
+    QFETCH(QStringList, buttons);
+
+    // Each option button's container is its group, named, holding its group's buttons and no
+    // others, so that a reader can say "1 of 3".
+    Form2 form2(form.get());
+    for (const QString &name : buttons) {
+        QAccessibleInterface *button
+            = QAccessible::queryAccessibleInterface(form2.findChild<QRadioButton *>(name));
+        QCOMPARE(button->role(), QAccessible::RadioButton);
+        QAccessibleInterface *container = button->parent();
+        QCOMPARE(container->role(), QAccessible::Grouping);
+        QCOMPARE(container->text(QAccessible::Name), group);
+        QStringList members;
+        for (int i = 0; i < container->childCount(); ++i) {
+            if (container->child(i)->role() == QAccessible::RadioButton)
+                members << container->child(i)->object()->objectName();
+        }
+        QCOMPARE(members, buttons);
+    }
 }
 
 void TestAccessibility::lightsAreDecorative()
@@ -244,6 +310,104 @@ void TestAccessibility::escapeLeavesTheMainWindowOpen()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QTest::keyClick(text("Text1"), Qt::Key_Escape);
     QVERIFY(form->isVisible());
+}
+
+void TestAccessibility::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("opens");
+
+    // The title of the window the button opens, or the main window's when that is retitled.
+    const auto row = [](const char *tag, const char *window, const char *button, bool keypad,
+                        const char *opens) {
+        QTest::newRow(tag) << window << button << int(keypad ? Qt::Key_Enter : Qt::Key_Return)
+                           << Qt::KeyboardModifiers(keypad ? Qt::KeypadModifier : Qt::NoModifier)
+                           << opens;
+    };
+    row("Return on Nastavení", "Form1", "Command3", false, "QEM zerudazer - nastavení");
+    row("keypad Enter on Nastavení", "Form1", "Command3", true, "QEM zerudazer - nastavení");
+    row("Return on Nápověda", "Form1", "Command2", false, "About");
+    row("keypad Enter on <=>", "Form1", "Command1", true, "QEM - Teplota °F=>°C");
+    row("Return on the temperature help", "Form2", "Command1", false, "Nápověda - Teplota");
+    row("keypad Enter on the About window's Nápověda", "Form3", "Command1", true, "Nápověda");
+}
+
+void TestAccessibility::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, opens);
+
+    QWidget *owner = form.get();
+    if (window != u"Form1") {
+        const char *opener = window == u"Form2" ? "Command3" : "Command2";
+        QTest::mouseClick(form->findChild<QPushButton *>(opener), Qt::LeftButton);
+        owner = QApplication::activeModalWidget();
+        QCOMPARE(owner->objectName(), window);
+        if (auto *form2 = qobject_cast<Form2 *>(owner))
+            form2->tick(); // enables the frame of the help button
+    }
+    auto *target = owner->findChild<QPushButton *>(button);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    QSignalSpy clicked(target, &QPushButton::clicked);
+
+    // A message box waits in an event loop of its own, so it is seen and closed from there.
+    QString shown;
+    QTimer watcher;
+    watcher.setSingleShot(true);
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        shown = modal && modal != owner ? modal->windowTitle() : form->windowTitle();
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            box->done(QMessageBox::Ok);
+    });
+    watcher.start(0);
+
+    // Down while held, however long the key repeats; pressed on release.
+    QTest::keyPress(target, Qt::Key(key), modifiers);
+    QKeyEvent repeat(QEvent::KeyPress, key, modifiers, QString(), true);
+    QApplication::sendEvent(target, &repeat);
+    QVERIFY(target->isDown());
+    QCOMPARE(clicked.count(), 0);
+    QTest::keyRelease(target, Qt::Key(key), modifiers);
+    QTRY_COMPARE(shown, opens);
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(!target->isDown());
+}
+
+void TestAccessibility::enterClosingAMessageBoxPressesNothingElse()
+{
+    QTest::mouseClick(form->findChild<QPushButton *>("Command3"), Qt::LeftButton);
+    auto *form2 = form->findChild<Form2 *>();
+    QTRY_VERIFY(form2->isVisible());
+    form2->tick();
+    auto *help = form2->findChild<QPushButton *>("Command1");
+    help->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), help);
+
+    // Return opens the help; in the message box it presses OK as Qt has it, on the press. The
+    // key's release then comes to the help button again, which must not open it once more.
+    QStringList boxes;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxes << box->windowTitle();
+            QTest::keyPress(box, Qt::Key_Return);
+        }
+    });
+    closer.start(0);
+    QTest::keyClick(help, Qt::Key_Return);
+    QCOMPARE(boxes, QStringList {"Nápověda - Teplota"});
+    QCOMPARE(QApplication::activeModalWidget(), form2);
+    QTest::keyRelease(help, Qt::Key_Return);
+    QTest::qWait(0);
+    QCOMPARE(boxes.size(), 1);
 }
 
 void TestAccessibility::keypadDecimalKey_data()

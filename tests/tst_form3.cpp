@@ -4,6 +4,7 @@
 #include "form4.h"
 #include "light.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -47,6 +48,8 @@ private slots:
     void linkStyle();
     void linkClick_data();
     void linkClick();
+    void linkDoubleClickOpensOnce();
+    void linkPressAction();
     void lightPattern();
     void lightsRelitOnReopening();
     void silentWhileMinimized();
@@ -215,6 +218,36 @@ void TestForm3::linkClick()
     // The window stays as it was.
     QVERIFY(about->isVisible());
     QCOMPARE(QApplication::activeModalWidget(), about);
+}
+
+void TestForm3::linkDoubleClickOpensOnce()
+{
+    // Through the window, so that Qt makes the double-click out of two clicks as it does for
+    // the mouse.
+    auto *label5 = control<QLabel>("Label5");
+    const QPoint centre = label5->mapTo(about, label5->rect().center());
+    QTest::mouseDClick(about->windowHandle(), Qt::LeftButton, {}, centre);
+    QCOMPARE(browser.opened, QList {QUrl(Credits::WebUrl.toString())});
+    // A click after it is a click of its own.
+    QTest::mouseClick(about->windowHandle(), Qt::LeftButton, {}, centre + QPoint(4, 0), 1000);
+    QCOMPARE(browser.opened.size(), 2);
+}
+
+void TestForm3::linkPressAction()
+{
+    // A screen reader reaches the link, which takes no focus, and presses it.
+    QAccessibleInterface *link = QAccessible::queryAccessibleInterface(control<QLabel>("Label5"));
+    QCOMPARE(link->role(), QAccessible::Link);
+    QCOMPARE(link->text(QAccessible::Name), Credits::WebAddress.toString().toUpper());
+    QCOMPARE(link->text(QAccessible::Description), "Otevře webovou stránku výrobce v prohlížeči");
+    QVERIFY(!link->state().focusable);
+    QAccessibleActionInterface *actions = link->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), QStringList {QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(browser.opened, QList {QUrl(Credits::WebUrl.toString())});
+    QCOMPARE(QApplication::activeModalWidget(), about);
+    QCOMPARE(about->focusWidget(), control<QPushButton>("Command1"));
 }
 
 void TestForm3::lightPattern()

@@ -1,0 +1,81 @@
+#include "link.h"
+
+#include <QAccessibleWidget>
+#include <QMouseEvent>
+
+namespace Zerudazer {
+
+namespace {
+
+class AccessibleLink : public QAccessibleWidget
+{
+public:
+    explicit AccessibleLink(Link *link)
+        : QAccessibleWidget(link, QAccessible::Link)
+    { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const Link *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.linked = true;
+        return state;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && widget()->isEnabled())
+            emit static_cast<Link *>(widget())->activated();
+    }
+};
+
+QAccessibleInterface *accessibleLink(const QString &className, QObject *object)
+{
+    if (className == QLatin1StringView(Link::staticMetaObject.className()))
+        return new AccessibleLink(static_cast<Link *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+Link::Link(QWidget *parent)
+    : QLabel(parent)
+{
+    [[maybe_unused]] static const bool accessible
+        = (QAccessible::installFactory(accessibleLink), true);
+}
+
+void Link::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QLabel::mousePressEvent(event);
+    // Taken, so that the release comes back to the link.
+    m_pressed = true;
+}
+
+void Link::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QLabel::mouseDoubleClickEvent(event);
+    m_pressed = false;
+}
+
+void Link::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QLabel::mouseReleaseEvent(event);
+    const bool click = m_pressed && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (click)
+        emit activated();
+}
+
+} // namespace Zerudazer
