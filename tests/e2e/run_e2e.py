@@ -15,6 +15,7 @@ import tempfile
 import time
 import traceback
 
+from atspi import ScreenReader, find
 from layout import About, Help, Main, Settings
 from xsession import Program, Session, has_ink, lit, wait_until
 
@@ -362,25 +363,115 @@ def about_and_help(t):
     p.quit()
 
 
-@case("the link opens the maker's address in the browser")
-def link(t):
-    with tempfile.TemporaryDirectory(prefix="zerudazer-xdg-open-") as stand_in:
-        record = os.path.join(stand_in, "calls")
-        script = os.path.join(stand_in, "xdg-open")
+class BrowserStandIn:
+    """An xdg-open first in PATH that records the addresses it is handed."""
+
+    def __enter__(self):
+        self.dir = tempfile.TemporaryDirectory(prefix="zerudazer-xdg-open-")
+        self.path = self.dir.name
+        self.record = os.path.join(self.path, "calls")
+        script = os.path.join(self.path, "xdg-open")
         with open(script, "w") as f:
-            f.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{record}"\n')
+            f.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{self.record}"\n')
         os.chmod(script, 0o755)
-        p = t.start(path_first=stand_in)
-        about = open_about(p)
-        p.session.click(about, (About.LINK.left + 6, About.LINK.centre[1]))
-        wait_until("xdg-open to be called", lambda: os.path.exists(record))
-        with open(record) as f:
+        return self
+
+    def __exit__(self, *exc):
+        self.dir.cleanup()
+
+    def expect_one_call(self, t, p, window, lights):
+        """The page was opened, and once only."""
+        wait_until("xdg-open to be called", lambda: os.path.exists(self.record))
+        # Long enough for a second call to have arrived, and the window stays usable.
+        wait_ticks(p, window, lights, changes=3)
+        with open(self.record) as f:
             calls = f.read().splitlines()
         expect(calls, [t.link_url] if t.link_url else calls[:1], "addresses handed to xdg-open")
         if not calls[0].startswith(("http://", "https://")):
             raise AssertionError(f"{calls[0]!r} is no web address")
-        # The window stays usable.
-        wait_ticks(p, about, About.LIGHTS)
+
+
+LINK_CLICKS = [
+    # name, clicks
+    ("the link opens the maker's address in the browser", 1),
+    ("a double-click on the link opens the address once", 2),
+]
+
+
+@table(LINK_CLICKS)
+def link(t, row):
+    clicks, = row
+    with BrowserStandIn() as browser:
+        p = t.start(path_first=browser.path)
+        about = open_about(p)
+        p.session.click(about, (About.LINK.left + 6, About.LINK.centre[1]), times=clicks)
+        browser.expect_one_call(t, p, about, About.LIGHTS)
+        close(p, about, "the About window")
+        p.quit()
+
+
+ENTER_KEYS = [
+    # name, key
+    ("Return on a focused Nastavení opens the settings window", "Return"),
+    ("keypad Enter on a focused Nastavení opens the settings window", "KP_Enter"),
+]
+
+
+@table(ENTER_KEYS)
+def enter_on_settings(t, row):
+    key, = row
+    p = t.start()
+    # The reverse button has the focus at start; Nastavení is two tab stops on.
+    p.session.keys(p.main, "Tab", "Tab", key)
+    window = p.window_titled(Settings.TITLE)
+    wait_until("the settings window to take the keyboard",
+               lambda: p.session.active_window() == window)
+    close(p, window, "the settings window")
+    p.quit()
+
+
+@case("a screen reader finds the main window, the option groups and the link's action",
+      seconds=90)
+def screen_reader(t):
+    reader = ScreenReader(t.session)
+    with BrowserStandIn() as browser:
+        # The regional settings and the session bus the screen reader listens on.
+        p = t.start({**CZECH, **reader.env}, path_first=browser.path)
+        pid = p.process.pid
+
+        def window(role, title):
+            def registered():
+                tree = reader.tree(pid)
+                found = tree and find(tree, role, title)
+                return found and found[0]
+
+            return wait_until(f"a {role} {title!r} in the AT-SPI registry", registered,
+                              timeout=20)
+
+        window("frame", p.title())
+        expect([w["role"] for w in reader.tree(pid)["children"]], ["frame"],
+               "the roles of the program's windows")
+
+        settings = open_settings(p)
+        dialog = window("dialog", Settings.TITLE)
+        groups = {panel["name"]: [c["name"] for c in panel["children"]
+                                  if c["role"] == "radio button"]
+                  for panel in find(dialog, "panel")}
+        expect(groups, {
+            "Druh převodu": ["Teplota", "Rychlost"],
+            "Převod teploty": ["Stupně Celsia a stupně Fahrenheita", "Stupně Celsia a kelviny",
+                               "Stupně Fahrenheita a kelviny"],
+            "Převod rychlosti": ["Kilometry za hodinu a metry za sekundu",
+                                 "Míle za hodinu a kilometry za hodinu", "Rychlost zvuku"],
+        }, "option buttons by their named containers")
+        close(p, settings, "the settings window")
+
+        about = open_about(p)
+        links = find(window("dialog", About.TITLE), "link")
+        expect([(w["actions"], w["focusable"]) for w in links], [(["Press"], False)],
+               "the About window's links: their actions, whether they take the focus")
+        reader.do(pid, "link", links[0]["name"], "Press")
+        browser.expect_one_call(t, p, about, About.LIGHTS)
         close(p, about, "the About window")
         p.quit()
 

@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""What a screen reader reads: the program's accessibility tree through the AT-SPI registry.
+
+Used by run_e2e.py: ScreenReader starts a D-Bus session bus of its own in a Session, turns the
+screen reader on as Orca does (org.a11y.Status.ScreenReaderEnabled, which starts the AT-SPI bus
+and registry), and reads the tree by running this file as a script:
+
+  atspi.py enable
+  atspi.py tree PID             the application's tree as JSON
+  atspi.py do PID ROLE NAME ACTION
+"""
+
+import json
+import os
+import select
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def _python():
+    # pyatspi is a Debian package of the system's interpreter.
+    for candidate in (sys.executable, "/usr/bin/python3"):
+        if subprocess.run([candidate, "-c", "import pyatspi"], capture_output=True).returncode == 0:
+            return candidate
+    raise RuntimeError("pyatspi is missing (make deps installs debian-packages.txt)")
+
+
+class ScreenReader:
+    """A session bus with a screen reader's view of it; the bus ends with the session."""
+
+    def __init__(self, session):
+        if shutil.which("dbus-daemon") is None:
+            raise RuntimeError("dbus-daemon is missing (make deps installs debian-packages.txt)")
+        read_end, write_end = os.pipe()
+        session.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                       f"--print-address={write_end}"], pass_fds=(write_end,))
+        os.close(write_end)
+        address = b""
+        deadline = time.monotonic() + 10
+        while not address.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 256) if ready else b""
+            if not chunk:
+                break
+            address += chunk
+        os.close(read_end)
+        if not address.strip():
+            raise RuntimeError("dbus-daemon did not start")
+        # The variables a program on this bus needs, to be added to its environment.
+        self.env = {"DBUS_SESSION_BUS_ADDRESS": address.decode().strip()}
+        self.session_env = {**session.env, **self.env}
+        self.python = _python()
+        self.run("enable")
+
+    def run(self, *args):
+        result = subprocess.run([self.python, os.path.join(HERE, "atspi.py"), *map(str, args)],
+                                env=self.session_env, capture_output=True, timeout=20)
+        if result.returncode != 0:
+            raise AssertionError(f"atspi.py {' '.join(map(str, args))} failed: "
+                                 + result.stderr.decode(errors="replace").strip())
+        return result.stdout.decode()
+
+    def tree(self, pid):
+        """The application's tree, or None while it has not registered."""
+        return json.loads(self.run("tree", pid))
+
+    def do(self, pid, role, name, action):
+        self.run("do", pid, role, name, action)
+
+
+def find(node, role, name=None):
+    """The nodes of a tree with this role (and name), depth first."""
+    found = []
+    if node["role"] == role and (name is None or node["name"] == name):
+        found.append(node)
+    for child in node["children"]:
+        found += find(child, role, name)
+    return found
+
+
+# The script, run with the interpreter that has pyatspi.
+
+def _describe(accessible):
+    try:
+        action = accessible.queryAction()
+        actions = [action.getName(i) for i in range(action.nActions)]
+    except NotImplementedError:
+        actions = []
+    states = accessible.getState()
+    return {
+        "role": accessible.getRoleName(),
+        "name": accessible.name,
+        "description": accessible.description,
+        "actions": actions,
+        "focusable": states.contains(pyatspi.STATE_FOCUSABLE),
+        "children": [_describe(child) for child in accessible if child is not None],
+    }
+
+
+def _application(pid):
+    for application in pyatspi.Registry.getDesktop(0):
+        if application is not None and application.get_process_id() == pid:
+            return application
+    return None
+
+
+def _walk(accessible):
+    yield accessible
+    for child in accessible:
+        if child is not None:
+            yield from _walk(child)
+
+
+def main(argv):
+    if argv[1] == "enable":
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                      GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
+                                             GLib.Variant("b", True))),
+                      None, Gio.DBusCallFlags.NONE, 10000, None)
+        return 0
+    application = _application(int(argv[2]))
+    if argv[1] == "tree":
+        print(json.dumps(application and _describe(application), ensure_ascii=False))
+        return 0
+    if argv[1] == "do":
+        role, name, wanted = argv[3:6]
+        if application is None:
+            raise SystemExit("the application has not registered")
+        for accessible in _walk(application):
+            if accessible.getRoleName() == role and accessible.name == name:
+                action = accessible.queryAction()
+                for i in range(action.nActions):
+                    if action.getName(i) == wanted:
+                        return 0 if action.doAction(i) else 1
+                raise SystemExit(f"{role} {name!r} has no action {wanted!r}")
+        raise SystemExit(f"no {role} {name!r}")
+    raise SystemExit(__doc__)
+
+
+if __name__ == "__main__":
+    import gi
+    gi.require_version("Atspi", "2.0")
+    from gi.repository import Gio, GLib
+    import pyatspi
+    sys.exit(main(sys.argv))
