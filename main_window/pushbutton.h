@@ -5,8 +5,9 @@
 namespace Zerudazer {
 
 // A push button that Enter, on the main keys and the keypad, presses as Space does: down while
-// held, clicked on release. Qt gives Enter to push buttons in dialogs only, and there it clicks
-// on the press, so a release left over from closing a message box with Enter would press again.
+// held, clicked on the release that follows. Qt gives Enter to push buttons in dialogs only.
+// The release alone does nothing, so the one left over from closing a message box with Enter
+// does not press the button under it again.
 class PushButton : public QPushButton
 {
     Q_OBJECT
