@@ -326,7 +326,10 @@ def lights(t, row):
     samples = []
 
     def every_light_went_dark():
-        samples.append(lit(p.session.grab(window), boxes))
+        sample = lit(p.session.grab(window), boxes)
+        # A window can be found before its first paint, when it shows no light at all.
+        if samples or any(sample):
+            samples.append(sample)
         return len(samples) >= 40 and all(not all(s[i] for s in samples)
                                           for i in range(len(boxes)))
 
