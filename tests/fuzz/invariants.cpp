@@ -1,6 +1,7 @@
 #include "invariants.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
@@ -68,25 +69,31 @@ bool same(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// The value to 15 significant digits in C's general format. The largest doubles round to
-// 1.79769313486232e308, which is beyond the double range; the nearest 15-digit value within
-// it is one step lower.
+const locale_t CLocale = newlocale(LC_ALL_MASK, "C", locale_t());
+
+double cRead(const std::string &plain)
+{
+    return strtod_l(plain.c_str(), nullptr, CLocale);
+}
+
+// The value to 15 significant digits in C's general format, ties to even as printf rounds
+// them. The largest doubles round to 1.79769313486232e308, which is beyond the double range;
+// the nearest 15-digit value within it is one step lower.
 QString fifteenDigits(double value)
 {
     if (value == 0)
         return QStringLiteral("0");
-    QString text = QString::number(value, 'g', 15);
-    bool ok = false;
-    text.toDouble(&ok);
-    if (!ok)
-        text = QString::number(std::copysign(1.79769313486231e308, value), 'g', 15);
-    return text;
-}
-
-double cRead(const std::string &plain)
-{
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t());
-    return strtod_l(plain.c_str(), nullptr, c);
+    const auto printed = [](double v) {
+        char text[32];
+        const locale_t previous = uselocale(CLocale);
+        std::snprintf(text, sizeof text, "%.15g", v);
+        uselocale(previous);
+        return std::string(text);
+    };
+    std::string text = printed(value);
+    if (std::isinf(cRead(text)))
+        text = printed(std::copysign(1.79769313486231e308, value));
+    return QString::fromStdString(text);
 }
 
 } // namespace
@@ -104,7 +111,8 @@ NumberRules::NumberRules(const QLocale &locale)
     m_minus = withoutDirectionMarks(locale.negativeSign());
     m_plus = withoutDirectionMarks(locale.positiveSign());
     m_exponent = locale.exponential();
-    for (QChar c : m_exponent) {
+    const QString ownExponent = m_exponent;
+    for (QChar c : ownExponent) {
         if (c.isLetter() && (c.direction() == QChar::DirR || c.direction() == QChar::DirAL))
             m_exponent = QStringLiteral("E");
     }
