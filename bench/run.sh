@@ -41,6 +41,7 @@ tick_cost() {
     awk -v ticks="$ticks" '/^totals:/ { printf "%.0f\n", $2 / ticks }' "$out"
 }
 tick_main=$(tick_cost main)
+tick_refused=$(tick_cost refused)
 tick_settings=$(tick_cost settings)
 tick_baseline=$(tick_cost baseline)
 # Allocations per tick of one kind: quiet (no light switched) or switching.
@@ -106,6 +107,7 @@ echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head
 # name | program | baseline | target ratio, or - for none
 {
     echo "instructions per main-window tick|$tick_main|$tick_baseline|1.25"
+    echo "  with 32767 digits beyond the double range as input|$tick_refused|$tick_baseline|-"
     echo "  with the settings window open (both ticks)|$tick_settings|$tick_baseline|-"
     echo "heap allocations per tick, no light switched|$(allocations main quiet)|$(allocations baseline quiet)|-"
     echo "  on the ticks that switch a light|$(allocations main switching)|-|-"

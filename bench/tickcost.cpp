@@ -5,7 +5,7 @@
 // inside the measured calls are counted here and printed, apart for the calls that switch a
 // light and those that leave every light as it was.
 //
-//   zerudazer-tickcost main|settings|baseline TICKS
+//   zerudazer-tickcost main|refused|settings|baseline TICKS
 //   zerudazer-tickcost version
 
 #include "baselinewindow.h"
@@ -14,6 +14,7 @@
 #include "light.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -76,7 +77,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (argc != 3) {
-        std::fputs("usage: zerudazer-tickcost main|settings|baseline TICKS\n"
+        std::fputs("usage: zerudazer-tickcost main|refused|settings|baseline TICKS\n"
                    "       zerudazer-tickcost version\n",
                    stderr);
         return 2;
@@ -95,6 +96,10 @@ int main(int argc, char *argv[])
         form1.show();
         stopTimers(&form1);
         measuredTick = [&] { form1.tick(); };
+        if (std::strcmp(what, "refused") == 0) {
+            // A long paste that is no number: beyond the double range.
+            form1.findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QString(32767, u'1'));
+        }
         if (std::strcmp(what, "settings") == 0) {
             form1.findChild<QPushButton *>(QStringLiteral("Command3"))->click();
             auto *form2 = form1.findChild<Zerudazer::Form2 *>();

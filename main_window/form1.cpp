@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QShowEvent>
+#include <limits>
 
 namespace Zerudazer {
 
@@ -41,6 +42,8 @@ void Form1::createControls()
     Frame1 = place<QGroupBox>(this, "Frame1", fromTwips(100, 0, 1335, 615));
     Text1 = place<QLineEdit>(Frame1, "Text1", fromTwips(120, 240, 1095, 285));
     Text1->setText(QStringLiteral("0"));
+    // The default of 32767 would cut a longer paste without a word.
+    Text1->setMaxLength(std::numeric_limits<int>::max());
     Frame2 = place<QGroupBox>(this, "Frame2", fromTwips(1440, 0, 1335, 615));
     Text2 = place<QLineEdit>(Frame2, "Text2", fromTwips(120, 240, 1095, 285));
     Text2->setText(QStringLiteral("0"));
@@ -119,7 +122,10 @@ void Form1::tick()
     advance(Citac, {Shape5, Shape6, Shape7, Shape8}, mainWindowLights());
 
     const QString input = Text1->text();
-    if (!m_converted || input != m_convertedInput || Prevod != m_convertedMode) {
+    if (!m_tried || input != m_triedInput || Prevod != m_triedMode) {
+        m_tried = true;
+        m_triedInput = input;
+        m_triedMode = Prevod;
         m_converted = false;
         const std::optional<double> value = m_numbers.read(input);
         if (!value)
@@ -128,14 +134,18 @@ void Form1::tick()
         if (!compute(Prevod, Zadano, Vysledek, Mezivysledek))
             return;
         m_result = m_numbers.write(Vysledek);
-        m_convertedInput = input;
-        m_convertedMode = Prevod;
         m_converted = true;
     }
+    if (!m_converted)
+        return;
     // Rewriting an unchanged text would clear the user's selection every 10 ms and make the
     // result impossible to copy.
-    if (Text2->text() != m_result)
+    if (Text2->text() != m_result) {
         Text2->setText(m_result);
+        // setText leaves the cursor at the end, and a long result would show only its last
+        // digits: the number is read from its start.
+        Text2->setCursorPosition(0);
+    }
 }
 
 void Form1::reverseMode()

@@ -51,11 +51,13 @@ private:
     void showValue(const QString &title, double value);
 
     NumberText m_numbers;
-    // What the last tick that got as far as the result read and wrote. While the input and the
-    // mode stay the same, reading and computing again would give the very same values.
+    // The input and mode the last conversion started from, and whether it got as far as the
+    // result. While both stay the same, reading and computing again would give the very same
+    // outcome, a failure included.
+    bool m_tried = false;
     bool m_converted = false;
-    QString m_convertedInput;
-    QString m_convertedMode;
+    QString m_triedInput;
+    QString m_triedMode;
     QString m_result;
     Form2 *m_settings = nullptr; // created on first use
     Form3 *m_about = nullptr; // created on first use

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QLocale>
 #include <QString>
+#include <array>
 #include <optional>
 
 namespace Zerudazer {
@@ -12,21 +14,39 @@ class NumberText
 public:
     explicit NumberText(const QLocale &locale);
 
-    // Reads a whole text as a number: blanks around it, a leading sign, the locale's decimal
-    // and group separators and an exponent are allowed. Anything else, a number beyond the
-    // double range included, gives nothing.
+    // Reads a whole text as a number: blanks around it, a leading sign, digits grouped with
+    // the locale's group separator, the locale's decimal separator and an exponent. Digits,
+    // signs and the exponent may be the locale's own or those of a plain keyboard. Anything
+    // else, a number beyond the double range included, gives nothing; a number too close to
+    // zero for a double gives the nearest one.
     std::optional<double> read(QStringView text) const;
 
-    // General format with at most 15 significant digits, the locale's decimal separator and
-    // no digit grouping.
+    // General format with at most 15 significant digits, the locale's digits and decimal
+    // separator, no digit grouping and a leading minus for negative values.
     QString write(double value) const;
 
     const QLocale &locale() const { return m_locale; }
 
 private:
+    bool groupsFit(const QList<qsizetype> &groups) const;
+
     QLocale m_locale;
-    QString m_allowed; // every character a number can be written with
-    QChar m_spaceGroup; // the locale's group separator when it is a kind of space, else null
+
+    // Reading: every spelling of each part, longest first.
+    char32_t m_zero = U'0'; // the locale's own zero digit, read beside the ASCII one
+    QString m_decimal;
+    QList<QString> m_groups;
+    QList<QString> m_minus;
+    QList<QString> m_plus;
+    QList<QString> m_exponents;
+    qsizetype m_lastGroup = 3; // digits in the group next to the decimal separator
+    qsizetype m_group = 3; // digits in each group before it
+
+    // Writing: one spelling of each.
+    std::array<QString, 10> m_digits;
+    QString m_writtenMinus;
+    QString m_writtenPlus;
+    QString m_writtenExponent;
 };
 
 } // namespace Zerudazer

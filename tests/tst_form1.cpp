@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,6 +29,7 @@ private slots:
     void failedReadKeepsResult();
     void faultKeepsResultAndStoresFaultyValue();
     void resultBoxIsRewritten();
+    void resultShowsItsStart();
     void returningToEarlierInput_data();
     void returningToEarlierInput();
     void silentWhileMinimized();
@@ -153,6 +155,34 @@ void TestForm1::resultBoxIsRewritten()
     QTest::keyClicks(text("Text2"), "999");
     form->tick();
     QCOMPARE(text("Text2")->text(), "32");
+    QCOMPARE(text("Text2")->cursorPosition(), 0);
+}
+
+void TestForm1::resultShowsItsStart()
+{
+    QLineEdit *text2 = text("Text2");
+    text("Text1")->setText("100");
+    QTest::mouseClick(form->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    form->tick();
+    QCOMPARE(text2->text(), "37,7777777777778");
+    QCOMPARE(text2->cursorPosition(), 0);
+
+    // The box looks like one holding only the first digits, where those are painted.
+    const QImage shown = text2->grab().toImage();
+    text2->setText("37,7");
+    const QImage start = text2->grab().toImage();
+    text2->clear();
+    const QImage empty = text2->grab().toImage();
+    int digitsEnd = -1;
+    for (int x = 0; x < start.width(); ++x) {
+        for (int y = 0; y < start.height(); ++y) {
+            if (start.pixel(x, y) != empty.pixel(x, y))
+                digitsEnd = x;
+        }
+    }
+    QVERIFY(digitsEnd > 0);
+    const QRect digits(0, 0, digitsEnd + 1, start.height());
+    QCOMPARE(shown.copy(digits), start.copy(digits));
 }
 
 void TestForm1::returningToEarlierInput_data()

@@ -13,7 +13,6 @@ class TestLimits : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void cleanup();
 
     void pasted_data();
@@ -28,12 +27,6 @@ private:
 
     std::unique_ptr<Form1> form;
 };
-
-void TestLimits::initTestCase()
-{
-    // The longest text a line edit holds.
-    QCOMPARE(QLineEdit().maxLength(), 32767);
-}
 
 void TestLimits::cleanup()
 {
@@ -63,18 +56,25 @@ void TestLimits::pasted_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("result"); // empty when the read fails and the box keeps 98,6
 
-    const qsizetype longest = 32767;
-    QTest::newRow("32767 characters: leading zeros") << QString(longest - 2, u'0') + "12"
-                                                     << "53,6";
-    QTest::newRow("32767 characters: blanks around 100")
-        << QString(16383, u' ') + "100" + QString(longest - 16386, u' ') << "212";
-    QTest::newRow("32767 characters: a long fraction")
+    // Far beyond the 32767 characters a line edit takes by default.
+    const qsizetype longest = 100'000;
+    QTest::newRow("100000 characters: leading zeros") << QString(longest - 3, u'0') + "100"
+                                                      << "212";
+    QTest::newRow("100000 characters: blanks around 100")
+        << QString(50'000, u' ') + "100" + QString(longest - 50'003, u' ') << "212";
+    QTest::newRow("100000 characters: a long fraction")
         << "0," + QString(longest - 2, u'2') << "32,4";
-    QTest::newRow("32767 characters: nines beyond the double range")
+    QTest::newRow("100000 characters: grouped zeros before 100")
+        << "0" + QStringLiteral(" 000").repeated(longest / 4 - 1) + " 100"
+        << "212";
+    QTest::newRow("100000 characters: nines beyond the double range")
         << QString(longest, u'9') << "";
-    QTest::newRow("32767 characters: letters") << QString(longest, u'a') << "";
-    QTest::newRow("32767 characters: a number and then letters")
+    QTest::newRow("100000 characters: letters") << QString(longest, u'a') << "";
+    QTest::newRow("100000 characters: a number and then letters")
         << "100" + QString(longest - 3, u'x') << "";
+    QTest::newRow("100000 characters: a fraction too small for a double")
+        << "0," + QString(longest - 3, u'0') + "1"
+        << "32";
 
     // Blanks around a number are allowed, whatever kind; any other control is not.
     QTest::newRow("tab before") << "\t100"
@@ -148,6 +148,19 @@ void TestLimits::otherScriptsUnderTheirOwnSettings_data()
     QTest::newRow("Devanagari digits under Marathi settings")
         << QLocale(QLocale::Marathi, QLocale::India) << "\u0967\u0966\u0966"
         << "\u0968\u0967\u0968";
+    QTest::newRow("the keyboard's exponent under Arabic settings")
+        << QLocale(QLocale::Arabic, QLocale::Egypt) << "1e2"
+        << "\u0662\u0661\u0662";
+    QTest::newRow("Chakma digits under Chakma settings")
+        << QLocale(QLocale::Chakma, QLocale::Bangladesh) << "\U00011137\U00011136\U00011136"
+        << "\U00011138\U00011137\U00011138";
+    // Where the locale's minus is U+2212, the keyboard's minus still is one.
+    QTest::newRow("the keyboard's minus under Swedish settings")
+        << QLocale(QLocale::Swedish, QLocale::Sweden) << "-40"
+        << "\u221240";
+    QTest::newRow("the keyboard's minus under Persian settings")
+        << QLocale(QLocale::Persian, QLocale::Iran) << "-40"
+        << "\u2212\u06f4\u06f0";
 }
 
 // Digits are those of the user's regional settings: where those write other digits, they

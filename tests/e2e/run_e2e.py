@@ -16,11 +16,12 @@ import time
 import traceback
 
 from atspi import ScreenReader, find
-from layout import About, Help, Main, Settings
+from layout import About, Box, Help, Main, Settings
 from xsession import Program, Session, has_ink, lit, wait_until
 
 CZECH = {"LANG": "cs_CZ.UTF-8"}
 ENGLISH = {"LANG": "en_US.UTF-8"}
+SWEDISH = {"LC_ALL": "sv_SE.UTF-8"}
 
 CASES = []
 
@@ -164,6 +165,8 @@ TYPING = [
     ("typing under English settings: decimal point", ENGLISH, "2.5", "36.5"),
     ("typing under English settings: digit grouping", ENGLISH, "1,000", "1832"),
     ("typing under English settings: negative", ENGLISH, "-40", "-40"),
+    # Swedish settings write U+2212 for minus; the keyboard's minus is read as one too.
+    ("typing under Swedish settings: the keyboard's minus", SWEDISH, "-40", "\u221240"),
     ("typing: LC_NUMERIC Czech under English LANG", {**ENGLISH, "LC_NUMERIC": "cs_CZ.UTF-8"},
      "2,5", "36,5"),
     ("typing: LC_NUMERIC English under Czech LANG", {**CZECH, "LC_NUMERIC": "en_US.UTF-8"},
@@ -226,6 +229,45 @@ def reverse(t):
     p.wait_title("QEM - Teplota °C=>°F")
     wait_result(p, "212")
     expect(captions(p) == before, True, "captions back after reversing twice")
+    p.quit()
+
+
+def inside(box, margin=3):
+    """The box without its frame."""
+    return Box(box.left + margin, box.top + margin, box.width - 2 * margin,
+               box.height - 2 * margin)
+
+
+def ink_columns(region, width):
+    """The columns of a region (as Image.region gives it) that hold a dark pixel."""
+    rows = len(region) // (width * 3)
+    return [x for x in range(width)
+            if any(max(region[(y * width + x) * 3:(y * width + x) * 3 + 3]) < 110
+                   for y in range(rows))]
+
+
+@case("a long result is shown from its first digit")
+def long_result(t):
+    p = t.start()
+    p.session.click(p.main, Main.REVERSE.centre)
+    p.wait_title("QEM - Teplota °F=>°C")
+    box = inside(Main.TEXT2)
+    # 99,86 gives 37,7, the first digits of what 100 gives. Nothing clicks the result box
+    # until the pictures are taken, so it shows no cursor and keeps its scroll position.
+    enter(p, "99,86")
+    wait_ticks(p, p.main, Main.LIGHTS)
+    short = p.session.grab(p.main)
+    columns = ink_columns(short.region(box), box.width)
+    if not columns:
+        raise AssertionError("the result box shows no digits")
+    digits = Box(box.left, box.top, columns[-1] + 1, box.height)
+    paste(p, "100")
+    wait_until("the result to change",
+               lambda: p.session.grab(p.main).region(box) != short.region(box))
+    wait_ticks(p, p.main, Main.LIGHTS)
+    expect(p.session.grab(p.main).region(digits) == short.region(digits), True,
+           "the result box shows the digits of 37,7 where it showed them before")
+    expect(result(p), "37,7777777777778", "result box")
     p.quit()
 
 

@@ -1,117 +1,48 @@
 #include "invariants.h"
 
-#include "numbertext.h"
-
-#include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <string>
 
 namespace Zerudazer {
 
 namespace {
 
-// What a number may be written with under one locale, spelled out apart from NumberText so
-// that the two can disagree.
-struct Rules
-{
-    QLocale locale;
-    NumberText numbers;
-    QChar decimal;
-    QString groups;
-};
+// Every character QChar::isSpace() takes: the Unicode separators and the blank controls.
+const QString Blank = QStringLiteral(
+    "[\\t-\\r \\x{85}\\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}"
+    "\\x{3000}]");
 
-Rules rulesFor(QLocale::Language language, QLocale::Territory territory)
+bool isDirectionMark(QChar c)
 {
-    const QLocale locale(language, territory);
-    QString groups = locale.groupSeparator();
-    if (groups == u"\u00A0")
-        groups = QStringLiteral(" \u00A0\u202F"); // pasted text brings all three kinds of space
-    return {locale, NumberText(locale), locale.decimalPoint().front(), groups};
+    return c == u'\u200E' || c == u'\u200F' || c == u'\u061C';
 }
 
-bool isDigit(QChar c)
+QString withoutDirectionMarks(const QString &text)
 {
-    return c >= u'0' && c <= u'9';
-}
-
-// A number as the rules allow it once the blanks around it are gone: a sign, digits with
-// group separators, at most one decimal separator, an exponent. The same number in the form
-// std::from_chars reads goes to plain.
-bool readForm(QStringView core, const Rules &rules, std::string &plain)
-{
-    qsizetype i = 0;
-    const auto at = [&](qsizetype k) { return k < core.size() ? core[k] : QChar(); };
-    if (at(i) == u'+' || at(i) == u'-') {
-        if (at(i) == u'-')
-            plain += '-';
-        ++i;
+    QString out;
+    for (QChar c : text) {
+        if (!isDirectionMark(c))
+            out += c;
     }
-    bool digits = false;
-    bool decimal = false;
-    for (; i < core.size(); ++i) {
-        const QChar c = core[i];
-        if (isDigit(c)) {
-            digits = true;
-            plain += char(c.unicode());
-        } else if (!decimal && rules.groups.contains(c)) {
-        } else if (!decimal && c == rules.decimal) {
-            decimal = true;
-            plain += '.';
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return false;
-    if (i == core.size())
-        return true;
-    if (at(i) != u'e' && at(i) != u'E')
-        return false;
-    plain += 'e';
-    ++i;
-    if (at(i) == u'+' || at(i) == u'-')
-        plain += char(core[i++].unicode());
-    if (i == core.size())
-        return false;
-    for (; i < core.size(); ++i) {
-        if (!isDigit(core[i]))
-            return false;
-        plain += char(core[i].unicode());
-    }
-    return true;
+    return out;
 }
 
-QStringView withoutBlanks(QStringView text)
+QString anyOf(QStringList spellings)
 {
-    while (!text.isEmpty() && text.front().isSpace())
-        text = text.sliced(1);
-    while (!text.isEmpty() && text.back().isSpace())
-        text.chop(1);
-    return text;
+    spellings.removeAll(QString());
+    spellings.removeDuplicates();
+    for (QString &s : spellings)
+        s = QRegularExpression::escape(s);
+    return QStringLiteral("(?:%1)").arg(spellings.join(u'|'));
 }
 
-// The value to 15 significant digits. The largest doubles round to 1.79769313486232e308,
-// which is beyond the double range; the nearest 15-digit value within it is one step lower.
-QString fifteenDigits(double value)
+QString codePoint(char32_t c)
 {
-    QString text = QString::number(value, 'g', 15);
-    bool ok = false;
-    text.toDouble(&ok);
-    if (!ok)
-        text = QString::number(std::copysign(1.79769313486231e308, value), 'g', 15);
-    return text;
-}
-
-int significantDigits(QStringView mantissa)
-{
-    int count = 0;
-    for (QChar c : mantissa) {
-        if (isDigit(c) && (count > 0 || c != u'0'))
-            ++count;
-    }
-    return count;
+    return QStringLiteral("\\x{%1}").arg(uint(c), 0, 16);
 }
 
 QString shown(QStringView text)
@@ -133,80 +64,227 @@ QString number(double value)
     return QString::number(value, 'g', 17);
 }
 
-// Writing a value gives a number in the locale's own form, with at most 15 significant
-// digits and no grouping, that reads back as the value to 15 significant digits.
-QString checkWrite(const Rules &rules, double value)
+bool same(double a, double b)
 {
-    const QString text = rules.numbers.write(value);
-    const std::optional<double> back = rules.numbers.read(text);
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+const locale_t CLocale = newlocale(LC_ALL_MASK, "C", locale_t());
+
+double cRead(const std::string &plain)
+{
+    return strtod_l(plain.c_str(), nullptr, CLocale);
+}
+
+// The value to 15 significant digits in C's general format, ties to even as printf rounds
+// them. The largest doubles round to 1.79769313486232e308, which is beyond the double range;
+// the nearest 15-digit value within it is one step lower.
+QString fifteenDigits(double value)
+{
+    if (value == 0)
+        return QStringLiteral("0");
+    const auto printed = [](double v) {
+        char text[32];
+        const locale_t previous = uselocale(CLocale);
+        std::snprintf(text, sizeof text, "%.15g", v);
+        uselocale(previous);
+        return std::string(text);
+    };
+    std::string text = printed(value);
+    if (std::isinf(cRead(text)))
+        text = printed(std::copysign(1.79769313486231e308, value));
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+NumberRules::NumberRules(const QLocale &locale)
+    : m_locale(locale)
+    , m_numbers(locale)
+    , m_zero(locale.zeroDigit().toUcs4().value(0))
+{
+    for (char32_t d = 0; d < 10; ++d) {
+        const char32_t c = m_zero + d;
+        m_digits[d] = QString::fromUcs4(&c, 1);
+    }
+    m_decimal = locale.decimalPoint();
+    m_minus = withoutDirectionMarks(locale.negativeSign());
+    m_plus = withoutDirectionMarks(locale.positiveSign());
+    m_exponent = locale.exponential();
+    const QString ownExponent = m_exponent;
+    for (QChar c : ownExponent) {
+        if (c.isLetter() && (c.direction() == QChar::DirR || c.direction() == QChar::DirAL))
+            m_exponent = QStringLiteral("E");
+    }
+
+    const QString digit = m_zero == U'0'
+        ? QStringLiteral("[0-9]")
+        : QStringLiteral("[0-9%1-%2]").arg(codePoint(m_zero), codePoint(m_zero + 9));
+    const QString group = locale.groupSeparator();
+    QString groups = anyOf({group});
+    if (group == u" " || group == u"\u00A0" || group == u"\u202F")
+        groups = QStringLiteral("[ \\x{A0}\\x{202F}]");
+    else if (group == u"'" || group == u"\u2019")
+        groups = QStringLiteral("['\\x{2019}]");
+
+    // Grouped integers: groups of three, or the locale's own sizes where they differ, as in
+    // 1,00,00,000 for ten million in India.
+    QStringList integer = {digit + u'+'};
+    const auto grouped = [&](int higher, int last) {
+        return QStringLiteral("%1{1,%2}(?:%3%1{%2})*%3%1{%4}")
+            .arg(digit)
+            .arg(higher)
+            .arg(groups)
+            .arg(last);
+    };
+    integer << grouped(3, 3);
+    QLocale grouping = locale;
+    grouping.setNumberOptions({});
+    const QStringList parts = grouping.toString(10000000LL).split(group);
+    if (!group.isEmpty() && parts.size() == 4 && parts[1].size() == parts[2].size())
+        integer << grouped(parts[1].toUcs4().size(), parts[3].toUcs4().size());
+
+    QString asciiExponent;
+    for (char32_t c : locale.exponential().toUcs4()) {
+        if (c >= m_zero && c <= m_zero + 9)
+            c = U'0' + (c - m_zero);
+        asciiExponent += QString::fromUcs4(&c, 1);
+    }
+    const QString exponent = QStringLiteral("(?i:%1)").arg(
+        anyOf({QStringLiteral("e"), locale.exponential(), asciiExponent}));
+    const QString minus = anyOf({QStringLiteral("-"), locale.negativeSign(), m_minus});
+    const QString plus = anyOf({QStringLiteral("+"), locale.positiveSign(), m_plus});
+    const QString decimal = anyOf({m_decimal});
+
+    m_grammar.setPattern(QStringLiteral("\\A%1*(?:(?<minus>%2)|%3)?(?=%4|%5%4)"
+                                        "(?<integer>%6)?(?:%5(?<fraction>%4*))?"
+                                        "(?:%7(?:(?<exponentMinus>%2)|%3)?(?<exponent>%4+))?"
+                                        "%1*\\z")
+                             .arg(Blank, minus, plus, digit, decimal,
+                                  QStringLiteral("(?:%1)").arg(integer.join(u'|')), exponent));
+    if (!m_grammar.isValid())
+        qFatal("%s: %s", qPrintable(locale.name()), qPrintable(m_grammar.errorString()));
+}
+
+// What the text means as a number of this locale, or nothing when it is none or lies beyond
+// the double range.
+std::optional<double> NumberRules::meaning(QStringView text) const
+{
+    const QRegularExpressionMatch match = m_grammar.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    std::string plain;
+    const auto digits = [&](QStringView part) {
+        for (char32_t c : part.toUcs4()) {
+            if (c >= U'0' && c <= U'9')
+                plain += char(c);
+            else if (c >= m_zero && c <= m_zero + 9)
+                plain += char('0' + (c - m_zero));
+        }
+    };
+    if (match.hasCaptured(u"minus"))
+        plain += '-';
+    digits(match.capturedView(u"integer"));
+    plain += '.';
+    digits(match.capturedView(u"fraction"));
+    if (plain.back() == '.')
+        plain += '0';
+    if (match.hasCaptured(u"exponent")) {
+        plain += match.hasCaptured(u"exponentMinus") ? "e-" : "e";
+        digits(match.capturedView(u"exponent"));
+    }
+    const double value = cRead(plain);
+    if (std::isinf(value))
+        return std::nullopt;
+    return value;
+}
+
+QString NumberRules::spelled(const QString &plain) const
+{
+    QString text;
+    for (QChar c : plain) {
+        if (c == u'-')
+            text += m_minus;
+        else if (c == u'+')
+            text += m_plus;
+        else if (c == u'.')
+            text += m_decimal;
+        else if (c == u'e')
+            text += m_exponent;
+        else
+            text += m_digits[c.unicode() - u'0'];
+    }
+    return text;
+}
+
+QString NumberRules::checkRead(QStringView text) const
+{
+    const std::optional<double> meant = meaning(text);
+    const std::optional<double> value = m_numbers.read(text);
+    if (!meant && !value)
+        return {};
+    if (!meant)
+        return QStringLiteral("%1 is no number within the double range but reads as %2")
+            .arg(shown(text), number(*value));
+    if (!value)
+        return QStringLiteral("%1 means %2 but does not read").arg(shown(text), number(*meant));
+    if (!same(*meant, *value))
+        return QStringLiteral("%1 means %2 but reads as %3")
+            .arg(shown(text), number(*meant), number(*value));
+    return checkWrite(*value);
+}
+
+QString NumberRules::checkWrite(double value) const
+{
+    const QString text = m_numbers.write(value);
+    const std::optional<double> back = m_numbers.read(text);
     if (!std::isfinite(value)) {
         if (back)
             return QStringLiteral("%1 is written %2, which reads as %3")
                 .arg(number(value), shown(text), number(*back));
         return {};
     }
-    std::string plain;
-    const bool grouped = std::any_of(text.cbegin(), text.cend(),
-                                     [&](QChar c) { return rules.groups.contains(c); });
-    if (!readForm(text, rules, plain) || grouped)
-        return QStringLiteral("%1 is written %2, which is not a plain number")
-            .arg(number(value), shown(text));
-    const qsizetype exponent = text.indexOf(u'E', 0, Qt::CaseInsensitive);
-    if (significantDigits(QStringView(text).first(exponent < 0 ? text.size() : exponent)) > 15)
-        return QStringLiteral("%1 is written %2, with more than 15 significant digits")
-            .arg(number(value), shown(text));
+    const QString expected = spelled(fifteenDigits(value));
+    if (text != expected)
+        return QStringLiteral("%1 is written %2 instead of %3")
+            .arg(number(value), shown(text), shown(expected));
     if (!back)
         return QStringLiteral("%1 is written %2, which does not read back")
             .arg(number(value), shown(text));
-    if (fifteenDigits(*back) != fifteenDigits(value))
-        return QStringLiteral("%1 is written %2, which reads back as %3")
-            .arg(number(value), shown(text), number(*back));
+    const QString again = m_numbers.write(*back);
+    if (again != text)
+        return QStringLiteral("%1 is written %2, which reads back as %3, written %4")
+            .arg(number(value), shown(text), number(*back), shown(again));
     return {};
 }
 
-QString checkRead(const Rules &rules, QStringView text)
-{
-    const std::optional<double> value = rules.numbers.read(text);
-    if (!value)
-        return {};
-    if (!std::isfinite(*value))
-        return QStringLiteral("%1 reads as %2").arg(shown(text), number(*value));
-    for (QChar c : text) {
-        if (c.isLetter() && c != u'e' && c != u'E')
-            return QStringLiteral("%1 holds a letter but reads as %2")
-                .arg(shown(text), number(*value));
-    }
-    std::string plain;
-    if (!readForm(withoutBlanks(text), rules, plain))
-        return QStringLiteral("%1 is not a plain number but reads as %2")
-            .arg(shown(text), number(*value));
-    double meant = 0;
-    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), meant);
-    if (error != std::errc() || end != plain.data() + plain.size() || meant != *value)
-        return QStringLiteral("%1 means %2 but reads as %3")
-            .arg(shown(text), QString::fromStdString(plain), number(*value));
-    return checkWrite(rules, *value);
-}
-
-} // namespace
-
 QString checkNumberText(QByteArrayView input)
 {
-    static const Rules all[] = {
-        rulesFor(QLocale::Czech, QLocale::Czechia),
-        rulesFor(QLocale::English, QLocale::UnitedStates),
+    static const NumberRules all[] = {
+        NumberRules(QLocale(QLocale::Czech, QLocale::Czechia)),
+        NumberRules(QLocale(QLocale::English, QLocale::UnitedStates)),
+        NumberRules(QLocale(QLocale::Swedish, QLocale::Sweden)),
+        NumberRules(QLocale(QLocale::German, QLocale::Switzerland)),
+        NumberRules(QLocale(QLocale::Arabic, QLocale::Egypt)),
+        NumberRules(QLocale(QLocale::Persian, QLocale::Iran)),
+        NumberRules(QLocale(QLocale::Hindi, QLocale::India)),
+        NumberRules(QLocale(QLocale::Hebrew, QLocale::Israel)),
+        NumberRules(QLocale(QLocale::Kashmiri, QLocale::India)),
+        NumberRules(QLocale(QLocale::Ukrainian, QLocale::Ukraine)),
+        NumberRules(QLocale(QLocale::Chakma, QLocale::Bangladesh)),
     };
     const QString text = QString::fromUtf8(input);
     double value = 0;
-    if (input.size() >= qsizetype(sizeof value))
+    const bool hasValue = input.size() >= qsizetype(sizeof value);
+    if (hasValue)
         std::memcpy(&value, input.data(), sizeof value);
 
-    for (const Rules &rules : all) {
-        QString failure = checkRead(rules, text);
-        if (failure.isEmpty() && input.size() >= qsizetype(sizeof value))
-            failure = checkWrite(rules, value);
+    for (const NumberRules &rules : all) {
+        QString failure = rules.checkRead(text);
+        if (failure.isEmpty() && hasValue)
+            failure = rules.checkWrite(value);
         if (!failure.isEmpty())
-            return rules.locale.name() + QStringLiteral(": ") + failure;
+            return rules.locale().name() + QStringLiteral(": ") + failure;
     }
     return {};
 }
