@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 int main(int argc, char *argv[])
 {
@@ -20,7 +24,21 @@ int main(int argc, char *argv[])
     // Lets the desktop match the windows to the menu entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral(ZERUDAZER_APP_ID));
 
-    Zerudazer::Form1 form1;
-    form1.show();
-    return app.exec();
+    int status = 0;
+    {
+        Zerudazer::Form1 form1;
+        form1.show();
+        status = app.exec();
+    }
+    // Qt 6.4's Wayland client can deadlock while it closes its connection, when its two reader
+    // threads wait on each other: the window is gone but the program would never end. The
+    // windows are destroyed and nothing else needs tidying, so it ends here.
+    if (QGuiApplication::platformName() == u"wayland") {
+        std::fflush(nullptr);
+#ifdef __SANITIZE_ADDRESS__
+        __lsan_do_leak_check();
+#endif
+        std::_Exit(status);
+    }
+    return status;
 }
