@@ -3,9 +3,6 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/lsan_interface.h>
-#endif
 
 int main(int argc, char *argv[])
 {
@@ -32,12 +29,10 @@ int main(int argc, char *argv[])
     }
     // Qt 6.4's Wayland client can deadlock while it closes its connection, when its two reader
     // threads wait on each other: the window is gone but the program would never end. The
-    // windows are destroyed and nothing else needs tidying, so it ends here.
+    // windows are destroyed and nothing else needs tidying, so it ends here. (So a sanitizer
+    // build checks for leaks at exit on X11 only, where Qt tears everything down.)
     if (QGuiApplication::platformName() == u"wayland") {
         std::fflush(nullptr);
-#ifdef __SANITIZE_ADDRESS__
-        __lsan_do_leak_check();
-#endif
         std::_Exit(status);
     }
     return status;
