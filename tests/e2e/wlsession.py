@@ -8,11 +8,12 @@ pixels from grim, copied text through wl-clipboard, and a window is closed as it
 button does it (xdg_toplevel.close, sent by sway's kill).
 
 A headless seat has no input devices, and a client only binds a keyboard or a pointer once the
-seat offers one. A wtype on its own brings a virtual keyboard that is gone again with its last
-key, before the program has bound it, so neither keys nor clicks arrive. The session therefore
-keeps a virtual keyboard (an idle wtype) and a virtual pointer (its own connection) for its
-whole life, and every program starts with both on the seat: keys are then typed by wtype, and
-clicks are the pointer's own motion and button events.
+seat offers one: with no pointer on the seat, sway's own cursor commands click nowhere, and a
+wtype on its own brings a virtual keyboard that is gone again with its last key, before the
+program has bound it. The session therefore keeps a virtual keyboard (an idle wtype) and a
+virtual pointer (its own connection) for its whole life, and every program starts with both
+on the seat: keys are then typed by wtype, and clicks are the pointer's own motion and button
+events.
 
 Only processes started here are ever ended, each by its own id.
 """
@@ -219,7 +220,7 @@ class View:
         self.title_bar = (deco["x"], deco["y"]) if deco["height"] else None
         rect, inner = node["rect"], node["window_rect"]
         # Where the window is placed from: the outer edge of the compositor's frame.
-        self.position = (rect["x"], rect["y"] - node["deco_rect"]["height"])
+        self.position = (rect["x"], rect["y"] - deco["height"])
         # The surface: the client area, plus Qt's own frame where Qt draws one.
         self.surface = (rect["x"] + inner["x"], rect["y"] + inner["y"],
                         inner["width"], inner["height"])
