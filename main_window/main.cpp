@@ -2,6 +2,8 @@
 #include "form1.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
@@ -13,7 +15,19 @@ int main(int argc, char *argv[])
     // Lets the desktop match the windows to the menu entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral(ZERUDAZER_APP_ID));
 
-    Zerudazer::Form1 form1;
-    form1.show();
-    return app.exec();
+    int status = 0;
+    {
+        Zerudazer::Form1 form1;
+        form1.show();
+        status = app.exec();
+    }
+    // Qt 6.4's Wayland client can deadlock while it closes its connection, when its two reader
+    // threads wait on each other: the window is gone but the program would never end. The
+    // windows are destroyed and nothing else needs tidying, so it ends here. (So a sanitizer
+    // build checks for leaks at exit on X11 only, where Qt tears everything down.)
+    if (QGuiApplication::platformName() == u"wayland") {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

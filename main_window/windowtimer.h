@@ -6,9 +6,9 @@
 
 namespace Zerudazer {
 
-// A window's polling timer. It runs only while its window is on screen, so that a minimized
-// program never wakes up, and when the window comes back it ticks at once rather than an
-// interval later.
+// A window's polling timer. It runs only while its window is on screen, so that a minimized or
+// hidden program never wakes up, and when the window comes back it ticks at once rather than
+// an interval later.
 class WindowTimer : public QTimer
 {
     Q_OBJECT
@@ -28,6 +28,9 @@ protected:
 private:
     WindowTimer(QWidget *window, int interval, std::function<void()> tick);
 
+    void resume(bool tickNow);
+
+    QWidget *m_window;
     std::function<void()> m_tick;
 };
 

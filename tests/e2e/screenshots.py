@@ -4,7 +4,9 @@
 Usage: screenshots.py PROGRAM OUTPUT-FOLDER
 
 Each window is taken at a moment when all its lights are lit, with the keyboard focus where
-the window puts it, so the pictures only change when the windows do.
+the window puts it, so the pictures only change when the windows do. The main window is also
+taken as a native Wayland client, in the frame Qt draws itself where the compositor draws none
+(as on GNOME): main-window-wayland.png.
 """
 
 import os
@@ -12,7 +14,9 @@ import struct
 import sys
 import zlib
 
+import wlsession
 from layout import About, Box, Help, Main, Settings
+from run_wayland import with_qt_frame
 from xsession import Program, Session, lit, wait_until
 
 
@@ -87,7 +91,30 @@ def main(argv):
         s.close_window(about)
         p.wait_gone(about, "the About window")
         p.quit()
+    wayland_main_window(binary, os.path.join(folder, "main-window-wayland.png"))
     return 0
+
+
+def wayland_main_window(binary, path):
+    with wlsession.Session() as s:
+        p = wlsession.Program(s, binary, {"LANG": "cs_CZ.UTF-8"})
+        s.click(p.main, Main.TEXT1.centre)
+        s.keys(p.main, "ctrl+a")
+        s.type(p.main, "100")
+        s.keys(p.main, "Tab", "Tab")
+        with_qt_frame(p, p.main)
+        s.park_pointer()
+        left, top = wlsession.QT_FRAME[:2]
+        moved = [Box(box.left + left, box.top + top, box.width, box.height)
+                 for box in Main.LIGHTS]
+
+        def all_lit():
+            image = s.grab(p.main, frame=True)
+            return image if all(lit(image, moved)) else None
+
+        write_png(path, wait_until("all lights lit", all_lit, timeout=20))
+        print("wrote", path)
+        p.quit()
 
 
 if __name__ == "__main__":

@@ -1,0 +1,317 @@
+#!/usr/bin/env python3
+"""The built program as a native Wayland client of a compositor of its own (headless sway).
+
+Usage: run_wayland.py [--app-id ID] [--link-url URL] PROGRAM [CASE-SUBSTRING...]
+
+The cases of the X11 suite that hold on any desktop run here too, on the same helpers; then
+what only Wayland asks: the application id, fixed sizes the compositor cannot change, modal
+windows, a window that leaves the screen, and the frame Qt draws itself where the compositor
+draws none. Each case starts the program afresh in one shared session and has a time bound of
+its own. Prints one line per case and closes with "N passed, N failed".
+"""
+
+import argparse
+import contextlib
+import os
+import signal
+import sys
+import tempfile
+import time
+import traceback
+
+import run_e2e
+from layout import About, Help, Main, Settings, box
+from run_e2e import (CZECH, LIGHTS, CaseTimeout, close, enter, expect, lights, on_alarm,
+                     on_termination, open_about, open_settings, wait_result, wait_ticks)
+from wlsession import QT_FRAME, Program, Session, wait_until
+from xsession import lit
+
+CASES = []
+
+
+def case(name, seconds=40, **params):
+    def register(function):
+        CASES.append((name, function, seconds, params))
+        return function
+
+    return register
+
+
+def also(name, function, seconds=40, **params):
+    """Runs one of the X11 suite's cases here as well."""
+    CASES.append((name, function, seconds, params))
+
+
+# The client area of each window, in pixels.
+SIZES = {"main": (193, 96), Settings.TITLE: (212, 151), About.TITLE: (312, 208),
+         Help.TITLE: (489, 263)}
+
+SETTINGS_HELP = box(120, 960, 1095, 315, Settings.FRAME1)  # Command1 "Nápověda" in Frame1
+
+
+class Case:
+    def __init__(self, session, binary, link_url, app_id):
+        self.session = session
+        self.binary = binary
+        self.link_url = link_url
+        self.app_id = app_id
+        self.programs = []
+
+    def start(self, locale=CZECH, path_first=None):
+        program = Program(self.session, self.binary, locale, path_first)
+        self.programs.append(program)
+        return program
+
+    def end(self):
+        for program in self.programs:
+            program.kill()
+
+
+@contextlib.contextmanager
+def browser():
+    """A stand-in for xdg-open that records the addresses it is given."""
+    with tempfile.TemporaryDirectory(prefix="zerudazer-xdg-open-") as folder:
+        record = os.path.join(folder, "calls")
+        with open(os.path.join(folder, "xdg-open"), "w") as f:
+            f.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{record}"\n')
+        os.chmod(os.path.join(folder, "xdg-open"), 0o755)
+        yield folder, lambda: open(record).read().splitlines() if os.path.exists(record) else []
+
+
+# The X11 suite's cases, on Wayland.
+
+also("start-up: title, captions, input and result", run_e2e.startup)
+for row in run_e2e.TYPING:
+    if row[0].endswith(("decimal comma", "decimal point")):
+        also(row[0], run_e2e.typing, row=row[1:])
+also("the reverse button turns the conversion around", run_e2e.reverse)
+also("pop-ups open on double-click and close with Enter", run_e2e.pop_ups)
+also("the settings window retitles the main window with each choice", run_e2e.settings,
+     seconds=60)
+for row in LIGHTS:
+    also(row[0], lights, row=row[1:])
+also("the About window opens its help window, and closing that returns to it",
+     run_e2e.about_and_help)
+also("the link opens the maker's address in the browser", run_e2e.link)
+
+
+# What Wayland asks besides.
+
+def check_window(t, p, window, size):
+    view = p.view(window)
+    expect(view.app_id, t.app_id, f"application id of {view.title!r}")
+    expect(view.shell, "xdg_shell", f"shell of {view.title!r} (native, not through XWayland)")
+    expect(view.size, size, f"client size of {view.title!r}")
+    # sway floats a window whose smallest and largest sizes are one: a fixed size.
+    expect(view.floating, True, f"{view.title!r} floating")
+
+
+@case("every window keeps its size and carries the application id")
+def windows(t):
+    p = t.start()
+    check_window(t, p, p.main, SIZES["main"])
+    settings = open_settings(p)
+    check_window(t, p, settings, SIZES[Settings.TITLE])
+    close(p, settings, "the settings window")
+    about = open_about(p)
+    check_window(t, p, about, SIZES[About.TITLE])
+    p.session.click(about, About.HELP.centre)
+    help_window = p.window_titled(Help.TITLE)
+    check_window(t, p, help_window, SIZES[Help.TITLE])
+    close(p, help_window, "the help window")
+    close(p, about, "the About window")
+    p.quit()
+
+
+def blocked(p, window, lights_of, point, what):
+    """Clicks the window below a modal one and checks that the click changed nothing."""
+    title = p.title()
+    p.session.click(window, point)
+    wait_ticks(p, *lights_of)
+    expect(p.title(), title, f"main window's title after a click on {what}")
+
+
+@case("settings and About windows are modal over the window below")
+def modal(t):
+    with browser() as (stand_in, calls):
+        p = t.start(path_first=stand_in)
+        # Moved aside, so the window below is in reach of the pointer.
+        settings = open_settings(p)
+        p.session.move(settings, 0, 0)
+        blocked(p, p.main, (settings, Settings.LIGHTS), Main.REVERSE.centre, "the main window")
+        close(p, settings, "the settings window")
+
+        about = open_about(p)
+        p.session.move(about, 0, 0)
+        blocked(p, p.main, (about, About.LIGHTS), Main.REVERSE.centre, "the main window")
+        p.session.click(about, About.HELP.centre)
+        help_window = p.window_titled(Help.TITLE)
+        p.session.move(help_window, 0, 400)
+        p.session.click(about, (About.LINK.left + 6, About.LINK.centre[1]))
+        wait_ticks(p, about, About.LIGHTS)
+        expect(calls(), [], "addresses opened while the help window was open")
+        close(p, help_window, "the help window")
+        p.session.click(about, (About.LINK.left + 6, About.LINK.centre[1]))
+        wait_until("the link to work again", lambda: calls())
+        close(p, about, "the About window")
+
+        # And the main window takes clicks again.
+        p.session.click(p.main, Main.REVERSE.centre)
+        p.wait_title("QEM - Teplota °F=>°C")
+        p.quit()
+
+
+@case("the settings window's help is a message box over it")
+def message_box(t):
+    p = t.start()
+    settings = open_settings(p)
+    p.session.click(settings, SETTINGS_HELP.centre)
+    box_window = p.window_titled("Nápověda - Teplota")
+    expect(p.view(box_window).app_id, t.app_id, "application id of the message box")
+    # The settings window's timer goes on behind it.
+    p.session.move(box_window, 0, 0)
+    wait_ticks(p, settings, Settings.LIGHTS)
+    p.session.keys(box_window, "Return")
+    p.wait_gone(box_window, "the message box")
+    close(p, settings, "the settings window")
+    p.quit()
+
+
+def wake_ups(pid):
+    """Context switches of all the threads of a process so far."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/status") as f:
+            total += sum(int(line.split()[1]) for line in f
+                         if line.startswith(("voluntary_ctxt_switches",
+                                             "nonvoluntary_ctxt_switches")))
+    return total
+
+
+def wait_quiet(p, stretch=0.3):
+    """Waits until the program has not woken at all for `stretch` seconds."""
+    last = [wake_ups(p.process.pid), time.monotonic()]
+
+    def quiet():
+        now = wake_ups(p.process.pid)
+        if now != last[0]:
+            last[:] = [now, time.monotonic()]
+        return time.monotonic() - last[1] >= stretch
+
+    wait_until("the program to fall quiet (does its timer stop?)", quiet)
+
+
+@case("a window moved off screen stops its timer, and runs again when back")
+def off_screen(t):
+    p = t.start()
+    wait_ticks(p, p.main, Main.LIGHTS)
+    # sway has no minimizing; its scratchpad takes a window off screen the same way.
+    p.session.sway(f"[con_id={p.main}] move scratchpad")
+    wait_until("the window to leave the screen", lambda: p.main not in p.windows()
+               or not p.session.views()[p.main].visible)
+    wait_quiet(p)
+    p.session.sway(f"[con_id={p.main}] scratchpad show")
+    wait_until("the window back on screen", lambda: p.session.placed(p.main))
+    wait_ticks(p, p.main, Main.LIGHTS)
+    enter(p, "100")
+    wait_result(p, "212")
+    p.quit()
+
+
+def with_qt_frame(p, window):
+    """Has the compositor leave the frame to the program, as GNOME does, and waits for it."""
+    width, height = p.view(window).size
+    p.session.sway(f"[con_id={window}] border csd")
+    left, top, right, bottom = QT_FRAME
+
+    def framed():
+        view = p.view(window)
+        return view.csd and view.surface[2:] == (width + left + right, height + top + bottom)
+
+    wait_until("Qt's own frame around the window", framed)
+    # Qt 6.4 brings the lights back only as each next changes; wait until all have.
+    lights_of = Main.LIGHTS if window == p.main else Settings.LIGHTS
+    seen = set()
+
+    def all_repainted():
+        seen.update(i for i, on in enumerate(lit(p.session.grab(window), lights_of)) if on)
+        return len(seen) == len(lights_of)
+
+    wait_until("the lights inside Qt's frame", all_repainted)
+
+
+def framed_main(p):
+    with_qt_frame(p, p.main)
+    return p.main
+
+
+def framed_settings(p):
+    window = open_settings(p)
+    with_qt_frame(p, window)
+    return window
+
+
+# Where the program draws its own frame, the lights are found in their places inside it.
+also("lights run in Qt's own frame: main window", lights,
+     row=(framed_main, Main.LIGHTS, run_e2e.one_dark_at_most))
+also("lights run in Qt's own frame: settings window", lights,
+     row=(framed_settings, Settings.LIGHTS, run_e2e.one_dark_at_most))
+
+
+@case("in Qt's own frame the controls take clicks and keys in their places")
+def qt_frame(t):
+    p = t.start()
+    with_qt_frame(p, p.main)
+    enter(p, "100")
+    wait_result(p, "212")
+    p.session.click(p.main, Main.REVERSE.centre)
+    p.wait_title("QEM - Teplota °F=>°C")
+    settings = framed_settings(p)
+    p.session.click(settings, Settings.OPTIONS["Rychlost"].indicator)
+    p.wait_title("QEM - Rychlost km/h=>m/s")
+    close(p, settings, "the settings window")
+    p.quit()
+
+
+# The runner.
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--app-id", help="the desktop id the windows carry")
+    parser.add_argument("--link-url", help="the address the About window's link opens")
+    parser.add_argument("program")
+    parser.add_argument("cases", nargs="*", help="run only the cases whose names hold these")
+    args = parser.parse_args(argv[1:])
+    signal.signal(signal.SIGALRM, on_alarm)
+    signal.signal(signal.SIGTERM, on_termination)
+    signal.signal(signal.SIGHUP, on_termination)
+    selected = [c for c in CASES if not args.cases or any(w in c[0] for w in args.cases)]
+    passed = failed = 0
+    with Session() as session:
+        for name, function, seconds, params in selected:
+            t = Case(session, args.program, args.link_url, args.app_id)
+            started = time.monotonic()
+            signal.alarm(seconds)
+            try:
+                function(t, **params)
+                status = "PASS"
+            except CaseTimeout:
+                status = f"FAIL (no end within {seconds} s)"
+            except Exception as error:
+                status = f"FAIL: {error}"
+                if not isinstance(error, AssertionError):
+                    traceback.print_exc()
+            finally:
+                signal.alarm(0)
+                t.end()
+            passed += status == "PASS"
+            failed += status != "PASS"
+            print(f"{status[:4]}  {name} ({time.monotonic() - started:.1f} s)"
+                  + ("" if status == "PASS" else "\n      " + status[4:].lstrip(": ")),
+                  flush=True)
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed or not selected else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,541 @@
+"""A Wayland compositor of our own (headless sway), and the program driven from outside.
+
+sway runs on its headless backend with the pixman renderer, so it needs no GPU, no seat of the
+machine and no screen. It refuses to run as root; as root the session runs it as a user of its
+own, created when missing, with a runtime directory of its own. The program connects through
+the full path of sway's socket. Titles, application ids and geometry come from sway's tree,
+pixels from grim, copied text through wl-clipboard, and a window is closed as its title-bar
+button does it (xdg_toplevel.close, sent by sway's kill).
+
+A headless seat has no input devices, and a client only binds a keyboard or a pointer once the
+seat offers one: with no pointer on the seat, sway's own cursor commands click nowhere, and a
+wtype on its own brings a virtual keyboard that is gone again with its last key, before the
+program has bound it. The session therefore keeps a virtual keyboard (an idle wtype) and a
+virtual pointer (its own connection) for its whole life, and every program starts with both
+on the seat: keys are then typed by wtype, and clicks are the pointer's own motion and button
+events.
+
+Only processes started here are ever ended, each by its own id.
+"""
+
+import ctypes
+import json
+import os
+import pwd
+import shutil
+import subprocess
+import tempfile
+import time
+
+from xsession import FOREIGN, Image, _end_with_parent, wait_until
+
+TOOLS = ("sway", "swaymsg", "grim", "wtype", "wl-copy", "wl-paste")
+
+# The user sway runs as when the suite runs as root.
+COMPOSITOR_USER = "zerudazer-e2e"
+
+# The frame Qt draws itself where the compositor draws none: left, top, right, bottom.
+QT_FRAME = (3, 30, 3, 3)
+
+CONFIG = """\
+output HEADLESS-1 resolution {width}x{height} position 0 0
+xwayland disable
+focus_follows_mouse no
+# Title bars of one colour that no window of the program has, so a glance at the screen tells
+# whether sway has put a window where its tree says.
+client.focused #ff00ff #ff00ff #000000 #ff00ff #ff00ff
+client.focused_inactive #ff00ff #ff00ff #000000 #ff00ff #ff00ff
+client.unfocused #ff00ff #ff00ff #000000 #ff00ff #ff00ff
+"""
+TITLE_BAR = (255, 0, 255)
+
+BTN_LEFT = 0x110
+
+
+def compositor_user():
+    """The user sway runs as: ourselves, or a user of its own when we are root."""
+    if os.geteuid() != 0:
+        return None
+    try:
+        return pwd.getpwnam(COMPOSITOR_USER)
+    except KeyError:
+        pass
+    # Another suite may be creating it at the same moment; whichever wins, it exists after.
+    subprocess.run(["useradd", "--system", "--user-group", "--no-create-home",
+                    "--home-dir", "/nonexistent", "--shell", "/usr/sbin/nologin",
+                    "--comment", "QEM Zerudazer test compositor", COMPOSITOR_USER],
+                   capture_output=True)
+    return pwd.getpwnam(COMPOSITOR_USER)
+
+
+class _Message(ctypes.Structure):
+    _fields_ = [("name", ctypes.c_char_p), ("signature", ctypes.c_char_p),
+                ("types", ctypes.POINTER(ctypes.c_void_p))]
+
+
+class _Interface(ctypes.Structure):
+    _fields_ = [("name", ctypes.c_char_p), ("version", ctypes.c_int),
+                ("method_count", ctypes.c_int), ("methods", ctypes.POINTER(_Message)),
+                ("event_count", ctypes.c_int), ("events", ctypes.POINTER(_Message))]
+
+
+class _Argument(ctypes.Union):
+    _fields_ = [("u", ctypes.c_uint32), ("s", ctypes.c_char_p), ("o", ctypes.c_void_p)]
+
+
+_GLOBAL = ctypes.CFUNCTYPE(None, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_uint32,
+                           ctypes.c_char_p, ctypes.c_uint32)
+_GLOBAL_REMOVE = ctypes.CFUNCTYPE(None, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_uint32)
+
+
+class VirtualPointer:
+    """A pointer device of our own on the compositor's seat (wlr-virtual-pointer-unstable-v1).
+
+    libwayland marshals any request from its signature, so the two interfaces needed are
+    described here rather than generated from their protocol file.
+    """
+
+    def __init__(self, socket, width, height):
+        wl = self.wl = ctypes.CDLL("libwayland-client.so.0")
+        wl.wl_display_connect.restype = ctypes.c_void_p
+        wl.wl_display_connect.argtypes = [ctypes.c_char_p]
+        wl.wl_display_disconnect.argtypes = [ctypes.c_void_p]
+        wl.wl_display_roundtrip.argtypes = [ctypes.c_void_p]
+        wl.wl_proxy_add_listener.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
+        wl.wl_proxy_marshal_array.argtypes = [ctypes.c_void_p, ctypes.c_uint32,
+                                              ctypes.POINTER(_Argument)]
+        for name, extra in (("wl_proxy_marshal_array_constructor", []),
+                            ("wl_proxy_marshal_array_constructor_versioned", [ctypes.c_uint32])):
+            function = getattr(wl, name)
+            function.restype = ctypes.c_void_p
+            function.argtypes = [ctypes.c_void_p, ctypes.c_uint32, ctypes.POINTER(_Argument),
+                                 ctypes.POINTER(_Interface)] + extra
+        self.extent = (width, height)
+        self.time = 0
+        self._keep = []
+        self.pointer_interface = self._interface("zwlr_virtual_pointer_v1", [
+            ("motion", "uff"), ("motion_absolute", "uuuuu"), ("button", "uuu"),
+            ("axis", "uuf"), ("frame", ""), ("axis_source", "u"), ("axis_stop", "uu"),
+            ("axis_discrete", "uufi"), ("destroy", "")])
+        seat_interface = _Interface.in_dll(wl, "wl_seat_interface")
+        manager_interface = self._interface("zwlr_virtual_pointer_manager_v1", [
+            ("create_virtual_pointer", "?on", [seat_interface, self.pointer_interface]),
+            ("destroy", "")])
+
+        self.display = wl.wl_display_connect(socket.encode())
+        if not self.display:
+            raise RuntimeError(f"cannot connect to {socket}")
+        registry = wl.wl_proxy_marshal_array_constructor(
+            self.display, 1, self._args(None), _Interface.in_dll(wl, "wl_registry_interface"))
+        globals_ = {}
+
+        def on_global(_data, _registry, name, interface, _version):
+            globals_[interface.decode()] = name
+
+        callbacks = [_GLOBAL(on_global), _GLOBAL_REMOVE(lambda *_: None)]
+        listener = (ctypes.c_void_p * 2)(*(ctypes.cast(c, ctypes.c_void_p) for c in callbacks))
+        self._keep += [callbacks, listener]
+        wl.wl_proxy_add_listener(registry, listener, None)
+        wl.wl_display_roundtrip(self.display)
+        if manager_interface.name.decode() not in globals_:
+            raise RuntimeError("the compositor offers no virtual pointers")
+        manager = wl.wl_proxy_marshal_array_constructor_versioned(
+            registry, 0, self._args(globals_["zwlr_virtual_pointer_manager_v1"],
+                                    manager_interface.name, 1, None),
+            manager_interface, 1)
+        # No seat given: the compositor's default one.
+        self.pointer = wl.wl_proxy_marshal_array_constructor(
+            manager, 0, self._args(None, None), self.pointer_interface)
+        wl.wl_display_roundtrip(self.display)
+
+    def _interface(self, name, requests):
+        methods = (_Message * len(requests))()
+        for method, (request, signature, *types) in zip(methods, requests):
+            count = sum(c.isalpha() for c in signature)
+            table = (ctypes.c_void_p * max(count, 1))(
+                *[ctypes.addressof(t) if t is not None else None
+                  for t in (types[0] if types else [None] * count)])
+            self._keep.append(table)
+            method.name, method.signature = request.encode(), signature.encode()
+            method.types = ctypes.cast(table, ctypes.POINTER(ctypes.c_void_p))
+        interface = _Interface(name.encode(), 1, len(requests), methods, 0, None)
+        self._keep += [methods, interface]
+        return interface
+
+    @staticmethod
+    def _args(*values):
+        args = (_Argument * max(len(values), 1))()
+        for arg, value in zip(args, values):
+            if isinstance(value, int):
+                arg.u = value
+            elif isinstance(value, bytes):
+                arg.s = value
+            else:
+                arg.o = value
+        return args
+
+    def _send(self, opcode, *values):
+        self.wl.wl_proxy_marshal_array(self.pointer, opcode, self._args(*values))
+
+    def _now(self, gap=0):
+        """The events' time in milliseconds: the clock's, or later when a gap is asked for."""
+        self.time = max(int(time.monotonic() * 1000), self.time + gap)
+        return self.time & 0xFFFFFFFF
+
+    def move(self, x, y):
+        self._send(1, self._now(), x, y, *self.extent)
+        self._send(4)
+        self.wl.wl_display_roundtrip(self.display)
+
+    def click(self, x, y, times=1):
+        self.move(x, y)
+        # Clicks that follow each other quickly in one spot are taken for a double-click, and
+        # a test's clicks come quicker than a hand's: they are stamped a second apart.
+        self._now(gap=1000)
+        for _ in range(times):
+            for pressed in (1, 0):
+                self._send(2, self._now(), BTN_LEFT, pressed)
+                self._send(4)
+        self.wl.wl_display_roundtrip(self.display)
+
+    def close(self):
+        if self.display:
+            self.wl.wl_display_disconnect(self.display)
+            self.display = None
+
+
+class View:
+    """A window as sway's tree shows it."""
+
+    def __init__(self, node):
+        self.id = node["id"]
+        self.title = node["name"]
+        self.app_id = node["app_id"]
+        self.shell = node["shell"]
+        self.floating = node["type"] == "floating_con"
+        self.focused = node["focused"]
+        self.visible = node["visible"]
+        self.csd = node["border"] == "csd"
+        deco = node["deco_rect"]
+        self.title_bar = (deco["x"], deco["y"]) if deco["height"] else None
+        rect, inner = node["rect"], node["window_rect"]
+        # Where the window is placed from: the outer edge of the compositor's frame.
+        self.position = (rect["x"], rect["y"] - deco["height"])
+        # The surface: the client area, plus Qt's own frame where Qt draws one.
+        self.surface = (rect["x"] + inner["x"], rect["y"] + inner["y"],
+                        inner["width"], inner["height"])
+        x, y, width, height = self.surface
+        if self.csd:
+            left, top, right, bottom = QT_FRAME
+            self.client = (x + left, y + top, width - left - right, height - top - bottom)
+        else:
+            self.client = self.surface
+
+    @property
+    def size(self):
+        return self.client[2:]
+
+
+class Session:
+    """sway on its headless backend; a context manager that tidies up fully."""
+
+    def __init__(self, width=1024, height=768):
+        missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+        if missing:
+            raise RuntimeError("missing tools: " + " ".join(missing)
+                               + " (make deps installs debian-packages.txt)")
+        self.processes = []
+        self.size = (width, height)
+        self.home = tempfile.mkdtemp(prefix="zerudazer-wayland-")
+        self.compositor_dir = None
+        self.pointer = None
+        env = {k: v for k, v in os.environ.items()
+               if k not in FOREIGN and not k.startswith(("LC_", "QT_", "XDG_", "WLR_"))}
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(runtime, 0o700)
+        env.update(HOME=self.home, XDG_RUNTIME_DIR=runtime,
+                   XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                   XDG_CACHE_HOME=os.path.join(self.home, "cache"),
+                   LC_ALL="C.UTF-8")
+        self.env = env
+        self.log = open(os.path.join(self.home, "session.log"), "wb")
+
+    def __enter__(self):
+        try:
+            self._start_compositor()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def _start_compositor(self):
+        user = compositor_user()
+        self.compositor_dir = tempfile.mkdtemp(prefix="zerudazer-sway-")
+        config = os.path.join(self.compositor_dir, "config")
+        with open(config, "w") as f:
+            f.write(CONFIG.format(width=self.size[0], height=self.size[1]))
+        env = {"PATH": self.env["PATH"], "HOME": self.compositor_dir,
+               "XDG_RUNTIME_DIR": self.compositor_dir, "WLR_BACKENDS": "headless",
+               "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"}
+        ids = {}
+        if user:
+            os.chown(self.compositor_dir, user.pw_uid, user.pw_gid)
+            os.chown(config, user.pw_uid, user.pw_gid)
+            env.update(USER=user.pw_name, LOGNAME=user.pw_name)
+            ids = dict(user=user.pw_uid, group=user.pw_gid, extra_groups=[])
+        self.compositor = self.spawn(["sway", "--config", config], env=env, **ids)
+
+        def sockets():
+            if self.compositor.poll() is not None:
+                raise RuntimeError("sway ended at start:\n" + self.log_tail())
+            names = os.listdir(self.compositor_dir)
+            wayland = [n for n in names if n.startswith("wayland-") and "." not in n]
+            ipc = [n for n in names if n.startswith("sway-ipc.") and n.endswith(".sock")]
+            return (wayland[0], ipc[0]) if wayland and ipc else None
+
+        wayland, ipc = wait_until("sway's sockets", sockets, timeout=15)
+        self.env["WAYLAND_DISPLAY"] = os.path.join(self.compositor_dir, wayland)
+        self.env["SWAYSOCK"] = os.path.join(self.compositor_dir, ipc)
+        wait_until("sway's output", lambda: any(
+            o["active"] for o in json.loads(self.run("swaymsg", "-r", "-t", "get_outputs",
+                                                     check=False) or "[]")), timeout=15)
+
+        self.spawn(["wtype", "-s", "3600000"])
+        self.pointer = VirtualPointer(self.env["WAYLAND_DISPLAY"], *self.size)
+        wait_until("a keyboard and a pointer on the seat", lambda: all(
+            {"keyboard", "pointer"} <= {d["type"] for d in seat["devices"]}
+            for seat in json.loads(self.run("swaymsg", "-r", "-t", "get_seats"))))
+
+    def spawn(self, argv, env=None, **options):
+        self.processes = [p for p in self.processes if p.poll() is None]
+        process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL,
+                                   stdout=self.log, stderr=self.log,
+                                   preexec_fn=_end_with_parent, **options)
+        self.processes.append(process)
+        return process
+
+    def close(self):
+        if self.pointer:
+            self.pointer.close()
+            self.pointer = None
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(3)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.processes.clear()
+        self.log.close()
+        if self.compositor_dir:
+            shutil.rmtree(self.compositor_dir, ignore_errors=True)
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def log_tail(self, lines=30):
+        self.log.flush()
+        with open(self.log.name, "rb") as log:
+            return b"".join(log.readlines()[-lines:]).decode(errors="replace")
+
+    # The tools, each run to its end.
+
+    def run(self, *argv, input=None, check=True, raw=False):
+        result = subprocess.run(argv, env=self.env, input=input, capture_output=True,
+                                timeout=10, preexec_fn=_end_with_parent)
+        if check and result.returncode != 0:
+            raise AssertionError(f"{' '.join(argv)} failed: "
+                                 f"{(result.stderr or result.stdout).decode().strip()}")
+        return result.stdout if raw else result.stdout.decode()
+
+    def sway(self, command):
+        replies = json.loads(self.run("swaymsg", "-r", "--", command, check=False) or "[]")
+        failed = [r.get("error", "?") for r in replies if not r.get("success")]
+        if failed:
+            raise AssertionError(f"swaymsg {command!r}: {'; '.join(failed)}")
+
+    def views(self, pid=None):
+        """The windows on screen, of one process or of all, by id."""
+        found = {}
+
+        def walk(node):
+            if node.get("app_id") is not None and pid in (None, node.get("pid")):
+                found[node["id"]] = View(node)
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child)
+
+        walk(json.loads(self.run("swaymsg", "-r", "-t", "get_tree")))
+        return found
+
+    def view(self, window):
+        view = self.views().get(window)
+        if view is None:
+            raise AssertionError(f"window {window} is not on screen")
+        return view
+
+    def windows(self, pid):
+        """The windows of a process, by id, with their titles."""
+        return {i: v.title for i, v in self.views(pid).items()}
+
+    def placed(self, window):
+        """True once the window is on screen where the tree says.
+
+        The tree tells where sway means to put a window, which it does only once the program
+        has answered the new size: until then a click at that place lands elsewhere.
+        """
+        view = self.views().get(window)
+        if view is None or view.csd:
+            return view is not None
+        if view.title_bar is None:
+            return False
+        x, y = view.title_bar
+        pixel = Image(self.run("grim", "-t", "ppm", "-g", f"{x + 1},{y + 1} 1x1", "-",
+                               raw=True)).pixel(0, 0)
+        return pixel == TITLE_BAR
+
+    def title(self, window):
+        view = self.views().get(window)
+        return view and view.title
+
+    def active_window(self):
+        focused = [i for i, v in self.views().items() if v.focused]
+        return focused[0] if focused else None
+
+    def activate(self, window):
+        """Makes sure the keyboard goes to this window."""
+        if self.active_window() != window:
+            self.sway(f"[con_id={window}] focus")
+            wait_until(f"{self.title(window)!r} to become active",
+                       lambda: self.active_window() == window)
+
+    def click(self, window, point, times=1):
+        left, top = self.view(window).client[:2]
+        self.pointer.click(left + point[0], top + point[1], times)
+
+    def park_pointer(self):
+        """Moves the pointer off every window, so no button shows it hovering."""
+        self.pointer.move(0, 0)
+
+    def keys(self, window, *keys):
+        """Presses keys named as xdotool names them: "Tab", "ctrl+a"."""
+        self.activate(window)
+        argv = ["wtype"]
+        for key in keys:
+            *modifiers, name = key.split("+")
+            argv += [a for m in modifiers for a in ("-M", m)] + ["-k", name]
+            argv += [a for m in reversed(modifiers) for a in ("-m", m)]
+        self.run(*argv)
+
+    def type(self, window, text):
+        self.activate(window)
+        self.run("wtype", "-d", "10", "--", text)
+
+    def close_window(self, window):
+        """As the title-bar close button does: xdg_toplevel.close."""
+        self.sway(f"[con_id={window}] kill")
+
+    def move(self, window, x, y):
+        self.sway(f"[con_id={window}] move position {x} {y}")
+        wait_until("the window to move", lambda: self.view(window).position == (x, y)
+                   and self.placed(window))
+
+    def grab(self, window, frame=False):
+        """The window's client area, or its whole surface, as grim sees the screen."""
+        view = self.view(window)
+        x, y, width, height = view.surface if frame else view.client
+        return Image(self.run("grim", "-t", "ppm", "-g", f"{x},{y} {width}x{height}", "-",
+                              raw=True))
+
+    # The clipboard, as a person's copy and paste use it.
+
+    def offer_clipboard(self, text):
+        """Puts text on the clipboard, owned by a wl-copy that ends once someone else copies."""
+        self.spawn(["wl-copy", "--foreground", "--type", "text/plain;charset=utf-8", "--",
+                    text])
+        wait_until(f"the clipboard to hold {text!r}", lambda: self.clipboard() == text)
+
+    def clipboard(self):
+        return self.run("wl-paste", "--no-newline", check=False)
+
+    def copy_text(self, window, point):
+        """Clicks a text box, selects all and copies it; gives what landed on the clipboard."""
+        marker = "(nothing copied yet)"
+        self.offer_clipboard(marker)
+        self.click(window, point)
+        self.keys(window, "ctrl+a", "ctrl+c")
+
+        def copied():
+            text = self.clipboard()
+            return None if text == marker else (text,)
+
+        return wait_until("the copied text", copied)[0]
+
+
+class Program:
+    """The program under test in a Wayland session, with the given regional settings.
+
+    Nothing tells it which platform to use but the session itself, as on a desktop.
+    """
+
+    def __init__(self, session, binary, locale, path_first=None):
+        self.session = session
+        env = dict(session.env)
+        del env["LC_ALL"]
+        env.update(locale, XDG_SESSION_TYPE="wayland")
+        if path_first:
+            env["PATH"] = path_first + os.pathsep + env["PATH"]
+        self.process = session.spawn([binary], env=env)
+        self.main = self.wait_window(lambda title: title, "the main window")
+
+    def windows(self):
+        return self.session.windows(self.process.pid)
+
+    def view(self, window=None):
+        return self.session.view(window or self.main)
+
+    def wait_window(self, matches, what, timeout=10):
+        def find():
+            if self.process.poll() is not None:
+                raise AssertionError(f"the program ended (exit {self.process.returncode}):\n"
+                                     + self.session.log_tail())
+            found = [w for w, title in self.windows().items()
+                     if matches(title) and self.session.placed(w)]
+            return found[0] if found else None
+
+        return wait_until(what, find, timeout)
+
+    def window_titled(self, title, timeout=10):
+        return self.wait_window(lambda t: t == title, f"a window titled {title!r}", timeout)
+
+    def wait_gone(self, window, what):
+        wait_until(f"{what} to close", lambda: window not in self.windows())
+
+    def title(self, window=None):
+        return self.session.title(window or self.main)
+
+    def wait_title(self, title, window=None):
+        try:
+            wait_until("the title", lambda: self.title(window) == title)
+        except AssertionError:
+            raise AssertionError(f"title: expected {title!r}, it is {self.title(window)!r}")
+
+    def quit(self, timeout=5):
+        """Closes the main window and expects the program to end by itself, with status 0."""
+        if self.process.poll() is None:
+            self.session.close_window(self.main)
+            try:
+                self.process.wait(timeout)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+                raise AssertionError("closing the main window did not end the program")
+            if self.process.returncode != 0:
+                raise AssertionError(f"the program ended with exit {self.process.returncode}:\n"
+                                     + self.session.log_tail())
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
