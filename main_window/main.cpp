@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     displayWatch.reached();
     QApplication::setApplicationName(QStringLiteral("qem-zerudazer"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setApplicationVersion(QStringLiteral(ZERUDAZER_VERSION));
     // Lets the desktop match the windows to the menu entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral(ZERUDAZER_APP_ID));
 

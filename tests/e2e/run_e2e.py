@@ -424,13 +424,19 @@ class BrowserStandIn:
     def __exit__(self, *exc):
         self.dir.cleanup()
 
+    def calls(self):
+        """The addresses handed to xdg-open so far."""
+        if not os.path.exists(self.record):
+            return []
+        with open(self.record) as f:
+            return f.read().splitlines()
+
     def expect_one_call(self, t, p, window, lights):
         """The page was opened, and once only."""
-        wait_until("xdg-open to be called", lambda: os.path.exists(self.record))
+        wait_until("xdg-open to be called", self.calls)
         # Long enough for a second call to have arrived, and the window stays usable.
         wait_ticks(p, window, lights, changes=3)
-        with open(self.record) as f:
-            calls = f.read().splitlines()
+        calls = self.calls()
         expect(calls, [t.link_url] if t.link_url else calls[:1], "addresses handed to xdg-open")
         if not calls[0].startswith(("http://", "https://")):
             raise AssertionError(f"{calls[0]!r} is no web address")

@@ -11,11 +11,9 @@ its own. Prints one line per case and closes with "N passed, N failed".
 """
 
 import argparse
-import contextlib
 import os
 import signal
 import sys
-import tempfile
 import time
 import traceback
 
@@ -67,24 +65,14 @@ class Case:
             program.kill()
 
 
-@contextlib.contextmanager
-def browser():
-    """A stand-in for xdg-open that records the addresses it is given."""
-    with tempfile.TemporaryDirectory(prefix="zerudazer-xdg-open-") as folder:
-        record = os.path.join(folder, "calls")
-        with open(os.path.join(folder, "xdg-open"), "w") as f:
-            f.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{record}"\n')
-        os.chmod(os.path.join(folder, "xdg-open"), 0o755)
-        yield folder, lambda: open(record).read().splitlines() if os.path.exists(record) else []
-
-
 # The X11 suite's cases, on Wayland.
 
 also("start-up: title, captions, input and result", run_e2e.startup)
 for row in run_e2e.TYPING:
-    if row[0].endswith(("decimal comma", "decimal point")):
+    if row[0].endswith(("decimal comma", "decimal point", "the keyboard's minus")):
         also(row[0], run_e2e.typing, row=row[1:])
 also("the reverse button turns the conversion around", run_e2e.reverse)
+also("a long result is shown from its first digit", run_e2e.long_result)
 also("pop-ups open on double-click and close with Enter", run_e2e.pop_ups)
 also("the settings window retitles the main window with each choice", run_e2e.settings,
      seconds=60)
@@ -92,7 +80,10 @@ for row in LIGHTS:
     also(row[0], lights, row=row[1:])
 also("the About window opens its help window, and closing that returns to it",
      run_e2e.about_and_help)
-also("the link opens the maker's address in the browser", run_e2e.link)
+for row in run_e2e.LINK_CLICKS:
+    also(row[0], run_e2e.link, row=row[1:])
+for row in run_e2e.ENTER_KEYS:
+    also(row[0], run_e2e.enter_on_settings, row=row[1:])
 
 
 # What Wayland asks besides.
@@ -133,8 +124,8 @@ def blocked(p, window, lights_of, point, what):
 
 @case("settings and About windows are modal over the window below")
 def modal(t):
-    with browser() as (stand_in, calls):
-        p = t.start(path_first=stand_in)
+    with run_e2e.BrowserStandIn() as browser:
+        p = t.start(path_first=browser.path)
         # Moved aside, so the window below is in reach of the pointer.
         settings = open_settings(p)
         p.session.move(settings, 0, 0)
@@ -149,10 +140,10 @@ def modal(t):
         p.session.move(help_window, 0, 400)
         p.session.click(about, (About.LINK.left + 6, About.LINK.centre[1]))
         wait_ticks(p, about, About.LIGHTS)
-        expect(calls(), [], "addresses opened while the help window was open")
+        expect(browser.calls(), [], "addresses opened while the help window was open")
         close(p, help_window, "the help window")
         p.session.click(about, (About.LINK.left + 6, About.LINK.centre[1]))
-        wait_until("the link to work again", lambda: calls())
+        wait_until("the link to work again", browser.calls)
         close(p, about, "the About window")
 
         # And the main window takes clicks again.
