@@ -27,6 +27,7 @@ import subprocess
 import tempfile
 import time
 
+import xsession
 from xsession import FOREIGN, Image, _end_with_parent, wait_until
 
 TOOLS = ("sway", "swaymsg", "grim", "wtype", "wl-copy", "wl-paste")
@@ -473,69 +474,16 @@ class Session:
         return wait_until("the copied text", copied)[0]
 
 
-class Program:
+class Program(xsession.Program):
     """The program under test in a Wayland session, with the given regional settings.
 
     Nothing tells it which platform to use but the session itself, as on a desktop.
     """
 
-    def __init__(self, session, binary, locale, path_first=None):
-        self.session = session
-        env = dict(session.env)
-        del env["LC_ALL"]
-        env.update(locale, XDG_SESSION_TYPE="wayland")
-        if path_first:
-            env["PATH"] = path_first + os.pathsep + env["PATH"]
-        self.process = session.spawn([binary], env=env)
-        self.main = self.wait_window(lambda title: title, "the main window")
-
-    def windows(self):
-        return self.session.windows(self.process.pid)
+    PLATFORM = {"XDG_SESSION_TYPE": "wayland"}
 
     def view(self, window=None):
         return self.session.view(window or self.main)
 
-    def wait_window(self, matches, what, timeout=10):
-        def find():
-            if self.process.poll() is not None:
-                raise AssertionError(f"the program ended (exit {self.process.returncode}):\n"
-                                     + self.session.log_tail())
-            found = [w for w, title in self.windows().items()
-                     if matches(title) and self.session.placed(w)]
-            return found[0] if found else None
-
-        return wait_until(what, find, timeout)
-
-    def window_titled(self, title, timeout=10):
-        return self.wait_window(lambda t: t == title, f"a window titled {title!r}", timeout)
-
-    def wait_gone(self, window, what):
-        wait_until(f"{what} to close", lambda: window not in self.windows())
-
-    def title(self, window=None):
-        return self.session.title(window or self.main)
-
-    def wait_title(self, title, window=None):
-        try:
-            wait_until("the title", lambda: self.title(window) == title)
-        except AssertionError:
-            raise AssertionError(f"title: expected {title!r}, it is {self.title(window)!r}")
-
-    def quit(self, timeout=5):
-        """Closes the main window and expects the program to end by itself, with status 0."""
-        if self.process.poll() is None:
-            self.session.close_window(self.main)
-            try:
-                self.process.wait(timeout)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-                raise AssertionError("closing the main window did not end the program")
-            if self.process.returncode != 0:
-                raise AssertionError(f"the program ended with exit {self.process.returncode}:\n"
-                                     + self.session.log_tail())
-
-    def kill(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
+    def placed(self, window):
+        return self.session.placed(window)

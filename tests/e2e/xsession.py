@@ -271,25 +271,34 @@ class Session:
 class Program:
     """The program under test, started in a session with the given regional settings."""
 
+    # What tells the program which display to use.
+    PLATFORM = {"QT_QPA_PLATFORM": "xcb"}
+
     def __init__(self, session, binary, locale, path_first=None):
         self.session = session
         env = dict(session.env)
         del env["LC_ALL"]
         env.update(locale)
-        env["QT_QPA_PLATFORM"] = "xcb"
+        env.update(self.PLATFORM)
         if path_first:
             env["PATH"] = path_first + os.pathsep + env["PATH"]
         self.process = session.spawn([binary], env=env)
-        self.main = self.wait_window(lambda title: title is not None, "the main window")
+        self.main = self.wait_window(lambda title: title, "the main window")
 
     def windows(self):
         return self.session.windows(self.process.pid)
 
+    def placed(self, window):
+        """Whether a window of the program is where the session says it is."""
+        return True
+
     def wait_window(self, matches, what, timeout=10):
         def find():
             if self.process.poll() is not None:
-                raise AssertionError(f"the program ended (exit {self.process.returncode})")
-            found = [w for w, title in self.windows().items() if matches(title)]
+                raise AssertionError(f"the program ended (exit {self.process.returncode}):\n"
+                                     + self.session.log_tail())
+            found = [w for w, title in self.windows().items()
+                     if matches(title) and self.placed(w)]
             return found[0] if found else None
 
         return wait_until(what, find, timeout)
