@@ -48,6 +48,8 @@ def table(rows, seconds=40):
 # What every case uses.
 
 class Case:
+    PROGRAM = Program
+
     def __init__(self, session, binary, link_url):
         self.session = session
         self.binary = binary
@@ -55,7 +57,7 @@ class Case:
         self.programs = []
 
     def start(self, locale=CZECH, path_first=None):
-        program = Program(self.session, self.binary, locale, path_first)
+        program = self.PROGRAM(self.session, self.binary, locale, path_first)
         self.programs.append(program)
         return program
 
@@ -548,14 +550,22 @@ def main(argv):
     parser.add_argument("program")
     parser.add_argument("cases", nargs="*", help="run only the cases whose names hold these")
     args = parser.parse_args(argv[1:])
+    return run_cases([c for c in CASES if not args.cases or any(w in c[0] for w in args.cases)],
+                     Session, lambda session: Case(session, args.program, args.link_url))
+
+
+def run_cases(cases, new_session, new_case):
+    """Runs each case afresh in one session, within its own time bound.
+
+    Prints one line per case and closes with "N passed, N failed"; gives the exit status.
+    """
     signal.signal(signal.SIGALRM, on_alarm)
     signal.signal(signal.SIGTERM, on_termination)
     signal.signal(signal.SIGHUP, on_termination)
-    selected = [c for c in CASES if not args.cases or any(w in c[0] for w in args.cases)]
     passed = failed = 0
-    with Session() as session:
-        for name, function, seconds, params in selected:
-            t = Case(session, args.program, args.link_url)
+    with new_session() as session:
+        for name, function, seconds, params in cases:
+            t = new_case(session)
             started = time.monotonic()
             signal.alarm(seconds)
             try:
@@ -576,7 +586,7 @@ def main(argv):
                   + ("" if status == "PASS" else "\n      " + status[4:].lstrip(": ")),
                   flush=True)
     print(f"{passed} passed, {failed} failed")
-    return 1 if failed or not selected else 0
+    return 1 if failed or not cases else 0
 
 
 if __name__ == "__main__":

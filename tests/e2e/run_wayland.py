@@ -12,15 +12,13 @@ its own. Prints one line per case and closes with "N passed, N failed".
 
 import argparse
 import os
-import signal
 import sys
 import time
-import traceback
 
 import run_e2e
 from layout import About, Help, Main, Settings, box
-from run_e2e import (CZECH, LIGHTS, CaseTimeout, close, enter, expect, lights, on_alarm,
-                     on_termination, open_about, open_settings, wait_result, wait_ticks)
+from run_e2e import (LIGHTS, close, enter, expect, lights, open_about, open_settings,
+                     wait_result, wait_ticks)
 from wlsession import QT_FRAME, Program, Session, wait_until
 from xsession import lit
 
@@ -47,22 +45,12 @@ SIZES = {"main": (193, 96), Settings.TITLE: (212, 151), About.TITLE: (312, 208),
 SETTINGS_HELP = box(120, 960, 1095, 315, Settings.FRAME1)  # Command1 "Nápověda" in Frame1
 
 
-class Case:
+class Case(run_e2e.Case):
+    PROGRAM = Program
+
     def __init__(self, session, binary, link_url, app_id):
-        self.session = session
-        self.binary = binary
-        self.link_url = link_url
+        super().__init__(session, binary, link_url)
         self.app_id = app_id
-        self.programs = []
-
-    def start(self, locale=CZECH, path_first=None):
-        program = Program(self.session, self.binary, locale, path_first)
-        self.programs.append(program)
-        return program
-
-    def end(self):
-        for program in self.programs:
-            program.kill()
 
 
 # The X11 suite's cases, on Wayland.
@@ -273,35 +261,9 @@ def main(argv):
     parser.add_argument("program")
     parser.add_argument("cases", nargs="*", help="run only the cases whose names hold these")
     args = parser.parse_args(argv[1:])
-    signal.signal(signal.SIGALRM, on_alarm)
-    signal.signal(signal.SIGTERM, on_termination)
-    signal.signal(signal.SIGHUP, on_termination)
-    selected = [c for c in CASES if not args.cases or any(w in c[0] for w in args.cases)]
-    passed = failed = 0
-    with Session() as session:
-        for name, function, seconds, params in selected:
-            t = Case(session, args.program, args.link_url, args.app_id)
-            started = time.monotonic()
-            signal.alarm(seconds)
-            try:
-                function(t, **params)
-                status = "PASS"
-            except CaseTimeout:
-                status = f"FAIL (no end within {seconds} s)"
-            except Exception as error:
-                status = f"FAIL: {error}"
-                if not isinstance(error, AssertionError):
-                    traceback.print_exc()
-            finally:
-                signal.alarm(0)
-                t.end()
-            passed += status == "PASS"
-            failed += status != "PASS"
-            print(f"{status[:4]}  {name} ({time.monotonic() - started:.1f} s)"
-                  + ("" if status == "PASS" else "\n      " + status[4:].lstrip(": ")),
-                  flush=True)
-    print(f"{passed} passed, {failed} failed")
-    return 1 if failed or not selected else 0
+    return run_e2e.run_cases(
+        [c for c in CASES if not args.cases or any(w in c[0] for w in args.cases)], Session,
+        lambda session: Case(session, args.program, args.link_url, args.app_id))
 
 
 if __name__ == "__main__":
