@@ -28,7 +28,7 @@ import tempfile
 import time
 
 import xsession
-from xsession import FOREIGN, Image, _end_with_parent, wait_until
+from xsession import Image, wait_until
 
 TOOLS = ("sway", "swaymsg", "grim", "wtype", "wl-copy", "wl-paste")
 
@@ -237,42 +237,19 @@ class View:
         return self.client[2:]
 
 
-class Session:
-    """sway on its headless backend; a context manager that tidies up fully."""
+class Session(xsession.ProcessSession):
+    """sway on its headless backend."""
+
+    TOOLS = TOOLS
+    HOME_PREFIX = "zerudazer-wayland-"
+    DROPPED = xsession.ProcessSession.DROPPED + ("WLR_",)
 
     def __init__(self, width=1024, height=768):
-        missing = [tool for tool in TOOLS if shutil.which(tool) is None]
-        if missing:
-            raise RuntimeError("missing tools: " + " ".join(missing)
-                               + " (make deps installs debian-packages.txt)")
-        self.processes = []
-        self.size = (width, height)
-        self.home = tempfile.mkdtemp(prefix="zerudazer-wayland-")
+        super().__init__(width, height)
         self.compositor_dir = None
         self.pointer = None
-        env = {k: v for k, v in os.environ.items()
-               if k not in FOREIGN and not k.startswith(("LC_", "QT_", "XDG_", "WLR_"))}
-        runtime = os.path.join(self.home, "runtime")
-        os.mkdir(runtime, 0o700)
-        env.update(HOME=self.home, XDG_RUNTIME_DIR=runtime,
-                   XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                   XDG_CACHE_HOME=os.path.join(self.home, "cache"),
-                   LC_ALL="C.UTF-8")
-        self.env = env
-        self.log = open(os.path.join(self.home, "session.log"), "wb")
 
-    def __enter__(self):
-        try:
-            self._start_compositor()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
-    def _start_compositor(self):
+    def _start(self):
         user = compositor_user()
         self.compositor_dir = tempfile.mkdtemp(prefix="zerudazer-sway-")
         config = os.path.join(self.compositor_dir, "config")
@@ -310,46 +287,13 @@ class Session:
             {"keyboard", "pointer"} <= {d["type"] for d in seat["devices"]}
             for seat in json.loads(self.run("swaymsg", "-r", "-t", "get_seats"))))
 
-    def spawn(self, argv, env=None, **options):
-        self.processes = [p for p in self.processes if p.poll() is None]
-        process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL,
-                                   stdout=self.log, stderr=self.log,
-                                   preexec_fn=_end_with_parent, **options)
-        self.processes.append(process)
-        return process
-
     def close(self):
         if self.pointer:
             self.pointer.close()
             self.pointer = None
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(3)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        self.processes.clear()
-        self.log.close()
+        super().close()
         if self.compositor_dir:
             shutil.rmtree(self.compositor_dir, ignore_errors=True)
-        shutil.rmtree(self.home, ignore_errors=True)
-
-    def log_tail(self, lines=30):
-        self.log.flush()
-        with open(self.log.name, "rb") as log:
-            return b"".join(log.readlines()[-lines:]).decode(errors="replace")
-
-    # The tools, each run to its end.
-
-    def run(self, *argv, input=None, check=True, raw=False):
-        result = subprocess.run(argv, env=self.env, input=input, capture_output=True,
-                                timeout=10, preexec_fn=_end_with_parent)
-        if check and result.returncode != 0:
-            raise AssertionError(f"{' '.join(argv)} failed: "
-                                 f"{(result.stderr or result.stdout).decode().strip()}")
-        return result.stdout if raw else result.stdout.decode()
 
     def sway(self, command):
         replies = json.loads(self.run("swaymsg", "-r", "--", command, check=False) or "[]")

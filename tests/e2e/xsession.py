@@ -79,19 +79,24 @@ def has_ink(region):
     return any(max(region[i:i + 3]) < 110 for i in range(0, len(region), 3))
 
 
-class Session:
-    """Xvfb on a free display with openbox on it; a context manager that tidies up fully."""
+class ProcessSession:
+    """A display server of our own and the programs started in it; a context manager that
+    tidies up fully. Subclasses start the server in _start()."""
+
+    HOME_PREFIX = "zerudazer-e2e-"
+    # The caller's variables that would point the programs elsewhere.
+    DROPPED = ("LC_", "QT_", "XDG_")
 
     def __init__(self, width=1024, height=768):
-        missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+        missing = [tool for tool in self.TOOLS if shutil.which(tool) is None]
         if missing:
             raise RuntimeError("missing tools: " + " ".join(missing)
                                + " (make deps installs debian-packages.txt)")
         self.processes = []
-        self.home = tempfile.mkdtemp(prefix="zerudazer-e2e-")
+        self.home = tempfile.mkdtemp(prefix=self.HOME_PREFIX)
         self.size = (width, height)
         env = {k: v for k, v in os.environ.items()
-               if k not in FOREIGN and not k.startswith(("LC_", "QT_", "XDG_"))}
+               if k not in FOREIGN and not k.startswith(self.DROPPED)}
         runtime = os.path.join(self.home, "runtime")
         os.mkdir(runtime, 0o700)
         # A home of its own keeps the user's settings out, and ours out of theirs.
@@ -100,13 +105,11 @@ class Session:
                    XDG_CACHE_HOME=os.path.join(self.home, "cache"),
                    LC_ALL="C.UTF-8")
         self.env = env
-        self.display = None
-        self.last_click = None
         self.log = open(os.path.join(self.home, "session.log"), "wb")
 
     def __enter__(self):
         try:
-            self._start_x()
+            self._start()
         except BaseException:
             self.close()
             raise
@@ -114,31 +117,6 @@ class Session:
 
     def __exit__(self, *exc):
         self.close()
-
-    def _start_x(self):
-        read_end, write_end = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
-                    "-screen", "0", "%dx%dx24" % self.size], pass_fds=(write_end,))
-        os.close(write_end)
-        # Xvfb writes the display it chose once it accepts clients, the number and the line end
-        # in two writes: closing the pipe between them makes the second fail and Xvfb exit.
-        deadline = time.monotonic() + 15
-        written = b""
-        while not written.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
-            chunk = os.read(read_end, 32) if ready else b""
-            if not chunk:
-                break
-            written += chunk
-        os.close(read_end)
-        number = written.decode().strip()
-        if not number.isdigit():
-            raise RuntimeError("Xvfb did not start")
-        self.display = ":" + number
-        self.env["DISPLAY"] = self.display
-        self.spawn(["openbox", "--sm-disable"])
-        wait_until("openbox", lambda: "window id" in self.run(
-            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False), timeout=15)
 
     def spawn(self, argv, env=None, **options):
         self.processes = [p for p in self.processes if p.poll() is None]
@@ -173,8 +151,45 @@ class Session:
         result = subprocess.run(argv, env=self.env, input=input, capture_output=True,
                                 timeout=10, preexec_fn=_end_with_parent)
         if check and result.returncode != 0:
-            raise AssertionError(f"{' '.join(argv)} failed: {result.stderr.decode().strip()}")
+            raise AssertionError(f"{' '.join(argv)} failed: "
+                                 f"{(result.stderr or result.stdout).decode().strip()}")
         return result.stdout if raw else result.stdout.decode()
+
+
+class Session(ProcessSession):
+    """Xvfb on a free display with openbox on it."""
+
+    TOOLS = TOOLS
+
+    def __init__(self, width=1024, height=768):
+        super().__init__(width, height)
+        self.display = None
+        self.last_click = None
+
+    def _start(self):
+        read_end, write_end = os.pipe()
+        self.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
+                    "-screen", "0", "%dx%dx24" % self.size], pass_fds=(write_end,))
+        os.close(write_end)
+        # Xvfb writes the display it chose once it accepts clients, the number and the line end
+        # in two writes: closing the pipe between them makes the second fail and Xvfb exit.
+        deadline = time.monotonic() + 15
+        written = b""
+        while not written.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
+            chunk = os.read(read_end, 32) if ready else b""
+            if not chunk:
+                break
+            written += chunk
+        os.close(read_end)
+        number = written.decode().strip()
+        if not number.isdigit():
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        self.env["DISPLAY"] = self.display
+        self.spawn(["openbox", "--sm-disable"])
+        wait_until("openbox", lambda: "window id" in self.run(
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False), timeout=15)
 
     def xdotool(self, *args):
         self.run("xdotool", *map(str, args))
