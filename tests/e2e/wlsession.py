@@ -404,19 +404,6 @@ class Session(xsession.ProcessSession):
     def clipboard(self):
         return self.run("wl-paste", "--no-newline", check=False)
 
-    def copy_text(self, window, point):
-        """Clicks a text box, selects all and copies it; gives what landed on the clipboard."""
-        marker = "(nothing copied yet)"
-        self.offer_clipboard(marker)
-        self.click(window, point)
-        self.keys(window, "ctrl+a", "ctrl+c")
-
-        def copied():
-            text = self.clipboard()
-            return None if text == marker else (text,)
-
-        return wait_until("the copied text", copied)[0]
-
 
 class Program(xsession.Program):
     """The program under test in a Wayland session, with the given regional settings.

@@ -155,6 +155,22 @@ class ProcessSession:
                                  f"{(result.stderr or result.stdout).decode().strip()}")
         return result.stdout if raw else result.stdout.decode()
 
+    # What a person does, on the tools of each display server.
+
+    def copy_text(self, window, point):
+        """Clicks a text box, selects all and copies it; gives what landed on the clipboard."""
+        # A marker first, so a copy that has not arrived yet is never mistaken for one.
+        marker = "(nothing copied yet)"
+        self.offer_clipboard(marker)
+        self.click(window, point)
+        self.keys(window, "ctrl+a", "ctrl+c")
+
+        def copied():
+            text = self.clipboard()
+            return None if text == marker else (text,)
+
+        return wait_until("the copied text", copied)[0]
+
 
 class Session(ProcessSession):
     """Xvfb on a free display with openbox on it."""
@@ -267,20 +283,6 @@ class Session(ProcessSession):
     def clipboard(self):
         return self.run("xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING",
                         check=False)
-
-    def copy_text(self, window, point):
-        """Clicks a text box, selects all and copies it; gives what landed on the clipboard."""
-        # A marker first, so a copy that has not arrived yet is never mistaken for one.
-        marker = "(nothing copied yet)"
-        self.offer_clipboard(marker)
-        self.click(window, point)
-        self.keys(window, "ctrl+a", "ctrl+c")
-
-        def copied():
-            text = self.clipboard()
-            return None if text == marker else (text,)
-
-        return wait_until("the copied text", copied)[0]
 
 
 class Program:
