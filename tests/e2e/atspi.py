@@ -12,11 +12,11 @@ and registry), and reads the tree by running this file as a script:
 
 import json
 import os
-import select
 import shutil
 import subprocess
 import sys
-import time
+
+from xsession import read_line
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -39,19 +39,11 @@ class ScreenReader:
         session.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
                        f"--print-address={write_end}"], pass_fds=(write_end,))
         os.close(write_end)
-        address = b""
-        deadline = time.monotonic() + 10
-        while not address.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
-            chunk = os.read(read_end, 256) if ready else b""
-            if not chunk:
-                break
-            address += chunk
-        os.close(read_end)
-        if not address.strip():
+        address = read_line(read_end, timeout=10)
+        if not address:
             raise RuntimeError("dbus-daemon did not start")
         # The variables a program on this bus needs, to be added to its environment.
-        self.env = {"DBUS_SESSION_BUS_ADDRESS": address.decode().strip()}
+        self.env = {"DBUS_SESSION_BUS_ADDRESS": address}
         self.session_env = {**session.env, **self.env}
         self.python = _python()
         self.run("enable")

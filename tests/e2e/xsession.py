@@ -64,6 +64,20 @@ class Image:
         return b"".join(rows)
 
 
+def read_line(fd, timeout):
+    """The first line a started server writes to a pipe, stripped; the pipe is closed after."""
+    deadline = time.monotonic() + timeout
+    written = b""
+    while not written.endswith(b"\n"):
+        ready, _, _ = select.select([fd], [], [], max(0, deadline - time.monotonic()))
+        chunk = os.read(fd, 256) if ready else b""
+        if not chunk:
+            break
+        written += chunk
+    os.close(fd)
+    return written.decode().strip()
+
+
 def is_red(rgb):
     r, g, b = rgb
     return r > 200 and g < 80 and b < 80
@@ -189,16 +203,7 @@ class Session(ProcessSession):
         os.close(write_end)
         # Xvfb writes the display it chose once it accepts clients, the number and the line end
         # in two writes: closing the pipe between them makes the second fail and Xvfb exit.
-        deadline = time.monotonic() + 15
-        written = b""
-        while not written.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0, deadline - time.monotonic()))
-            chunk = os.read(read_end, 32) if ready else b""
-            if not chunk:
-                break
-            written += chunk
-        os.close(read_end)
-        number = written.decode().strip()
+        number = read_line(read_end, timeout=15)
         if not number.isdigit():
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
