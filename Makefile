@@ -1,20 +1,26 @@
 # Thin wrapper around the CMake presets; see README.md.
-.PHONY: all deps run test fuzz package screenshots bench clean
+.PHONY: all deps test-deps run test fuzz package screenshots bench clean-root clean
 
 # How long make fuzz runs the fuzzer, in seconds.
 FUZZ_SECONDS ?= 300
 
 all: run
 
+# The Debian release clean-root tries the two commands on.
+RELEASE ?= trixie
+
 deps:
-	@sh scripts/install-deps.sh
+	@sh scripts/install-deps.sh run
+
+test-deps:
+	@sh scripts/install-deps.sh run test
 
 run: deps
 	cmake --preset dev
 	cmake --build --preset dev
 	./build/dev/main_window/qem-zerudazer
 
-test: deps
+test: test-deps
 	cmake --preset test
 	cmake --build --preset test
 	ctest --preset test
@@ -26,25 +32,29 @@ test: deps
 	cmake --build --preset fuzz
 	ctest --preset fuzz
 
-fuzz: deps
+fuzz: test-deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz --timeout $$(($(FUZZ_SECONDS) + 600))
 
-package: deps
+package: test-deps
 	cmake --preset package
 	cmake --build --preset package
 	cpack --preset package
 
 # A picture of each window under Xvfb, into docs/.
-screenshots: deps
-	cmake --preset dev
-	cmake --build --preset dev --target screenshots
+screenshots: test-deps
+	cmake --preset test
+	cmake --build --preset test --target screenshots
 
-bench: deps
+bench: test-deps
 	cmake --preset bench
 	cmake --build --preset bench
 	sh bench/run.sh build/bench
+
+# make run and make test in a fresh root of a Debian release, as a user with sudo.
+clean-root:
+	sh scripts/clean-root.sh $(RELEASE)
 
 clean:
 	rm -rf build

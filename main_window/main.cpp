@@ -21,11 +21,13 @@ int main(int argc, char *argv[])
         form1.show();
         status = app.exec();
     }
-    // Qt 6.4's Wayland client can deadlock while it closes its connection, when its two reader
-    // threads wait on each other: the window is gone but the program would never end. The
-    // windows are destroyed and nothing else needs tidying, so it ends here. (So a sanitizer
-    // build checks for leaks at exit on X11 only, where Qt tears everything down.)
-    if (QGuiApplication::platformName() == u"wayland") {
+    // Qt's Wayland client can deadlock while it closes its connection, when its two reader
+    // threads wait on each other: the window is gone but the program would never end (seen
+    // with Qt 6.4.2 and 6.8.2, in some closes out of a hundred). The windows are destroyed and
+    // nothing else needs tidying, so it ends here, on every Wayland platform plugin
+    // ("wayland", "wayland-egl", ...). (So a sanitizer build checks for leaks at exit on X11
+    // only, where Qt tears everything down.)
+    if (QGuiApplication::platformName().startsWith(u"wayland")) {
         std::fflush(nullptr);
         std::_Exit(status);
     }

@@ -58,23 +58,21 @@ void TestLimits::pasted_data()
 
     // Far beyond the 32767 characters a line edit takes by default.
     const qsizetype longest = 100'000;
-    QTest::newRow("100000 characters: leading zeros") << QString(longest - 3, u'0') + "100"
-                                                      << "212";
+    QTest::newRow("100000 characters: leading zeros")
+        << QString(longest - 3, u'0') + "100" << "212";
     QTest::newRow("100000 characters: blanks around 100")
         << QString(50'000, u' ') + "100" + QString(longest - 50'003, u' ') << "212";
     QTest::newRow("100000 characters: a long fraction")
         << "0," + QString(longest - 2, u'2') << "32,4";
     QTest::newRow("100000 characters: grouped zeros before 100")
-        << "0" + QStringLiteral(" 000").repeated(longest / 4 - 1) + " 100"
-        << "212";
+        << "0" + QStringLiteral(" 000").repeated(longest / 4 - 1) + " 100" << "212";
     QTest::newRow("100000 characters: nines beyond the double range")
         << QString(longest, u'9') << "";
     QTest::newRow("100000 characters: letters") << QString(longest, u'a') << "";
     QTest::newRow("100000 characters: a number and then letters")
         << "100" + QString(longest - 3, u'x') << "";
     QTest::newRow("100000 characters: a fraction too small for a double")
-        << "0," + QString(longest - 3, u'0') + "1"
-        << "32";
+        << "0," + QString(longest - 3, u'0') + "1" << "32";
 
     // Blanks around a number are allowed, whatever kind; any other control is not.
     QTest::newRow("tab before") << "\t100"

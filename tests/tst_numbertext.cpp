@@ -93,7 +93,9 @@ void TestNumberText::accepted_data()
     row("ar_EG", "\u0661\u066C\u0662\u0663\u0664\u066B\u0665", 1234.5);
     row("ar_EG", "-\u0664\u0660", -40);
     row("ar_EG", "\u061C-\u0664\u0660", -40);
-    row("ar_EG", "\u0661\u066B\u0665\u0627\u0633\u0663", 1500);
+    // Qt's data spells this exponent differently from version to version ("\u0627\u0633" in
+    // 6.4, "\u0623\u0633" in 6.8): the row takes it from the Qt it runs on.
+    row("ar_EG", "\u0661\u066B\u0665" + QLocale("ar_EG").exponential() + "\u0663", 1500);
     row("ar_EG", "2\u066B5", 2.5);
     row("fa_IR", "\u06F1\u06F2\u06F3", 123);
     row("fa_IR", "\u200E\u2212\u06F4\u06F0", -40);

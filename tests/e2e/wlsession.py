@@ -30,7 +30,7 @@ import time
 import xsession
 from xsession import Image, wait_until
 
-TOOLS = ("sway", "swaymsg", "grim", "wtype", "wl-copy", "wl-paste")
+TOOLS = ("dbus-daemon", "sway", "swaymsg", "grim", "wtype", "wl-copy", "wl-paste")
 
 # The user sway runs as when the suite runs as root.
 COMPOSITOR_USER = "zerudazer-e2e"

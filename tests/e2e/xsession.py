@@ -15,10 +15,11 @@ import subprocess
 import tempfile
 import time
 
-TOOLS = ("Xvfb", "openbox", "xdotool", "xprop", "wmctrl", "xclip", "import")
+TOOLS = ("dbus-daemon", "Xvfb", "openbox", "xdotool", "xprop", "wmctrl", "xclip", "import")
 
 # Variables of the outer session that would change what the program or the tools do.
-FOREIGN = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "LANG", "LANGUAGE", "BROWSER",
+FOREIGN = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "LANG",
+           "LANGUAGE", "BROWSER",
            "DEFAULT_BROWSER", "DESKTOP_SESSION", "XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE")
 
 
@@ -123,6 +124,7 @@ class ProcessSession:
 
     def __enter__(self):
         try:
+            self._start_bus()
             self._start()
         except BaseException:
             self.close()
@@ -131,6 +133,17 @@ class ProcessSession:
 
     def __exit__(self, *exc):
         self.close()
+
+    def _start_bus(self):
+        """A session bus of the session's own, as every desktop session has one."""
+        read_end, write_end = os.pipe()
+        self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                    f"--print-address={write_end}"], pass_fds=(write_end,))
+        os.close(write_end)
+        address = read_line(read_end, timeout=10)
+        if not address:
+            raise RuntimeError("dbus-daemon did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
     def spawn(self, argv, env=None, **options):
         self.processes = [p for p in self.processes if p.poll() is None]

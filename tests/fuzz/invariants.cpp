@@ -52,7 +52,7 @@ QString shown(QStringView text)
         if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
             out += c;
         else
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+            out += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QChar(u'0'));
     }
     out += text.size() > 80 ? QStringLiteral("\"... (%1 characters)").arg(text.size())
                             : QStringLiteral("\"");
@@ -170,7 +170,8 @@ NumberRules::NumberRules(const QLocale &locale)
 // the double range.
 std::optional<double> NumberRules::meaning(QStringView text) const
 {
-    const QRegularExpressionMatch match = m_grammar.match(text);
+    // A copy: match(QStringView) is deprecated from Qt 6.8, and matchView is new in 6.5.
+    const QRegularExpressionMatch match = m_grammar.match(text.toString());
     if (!match.hasMatch())
         return std::nullopt;
     std::string plain;

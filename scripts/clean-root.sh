@@ -1,0 +1,128 @@
+#!/bin/sh
+# Tries the README's two commands the way a new user meets them: a fresh root of a Debian
+# release, a clone of this checkout in it, and `make run` and then `make test` run by a normal
+# user who has sudo. Prints each preset's ctest summary; exits non-zero at the first failure.
+#
+#   scripts/clean-root.sh [RELEASE]     RELEASE is a Debian codename, trixie when not given
+#
+# The root is made with mmdebstrap from the mirror this machine's own apt sources name, and
+# is kept in build/clean-root/RELEASE for a look afterwards; the next run makes it anew.
+set -eu
+
+release=${1:-trixie}
+project=$(cd "$(dirname "$0")/.." && pwd)
+user=tester
+
+if [ "$(id -u)" -ne 0 ]; then
+    exec sudo "$0" "$@"
+fi
+
+# The first "deb" URI of the host's sources for the Debian archive and for its security
+# archive, from either source format.
+mirror_of() {
+    pattern=$1
+    {
+        cat /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -n 's/^URIs:[[:space:]]*//p' | tr ' ' '\n'
+        grep -hs '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list | sed 's/\[[^]]*\]//' |
+            awk '{ print $2 }'
+    } | grep -E "$pattern" | head -n 1
+}
+archive=$(mirror_of '/debian/?$')
+security=$(mirror_of '/debian-security/?$')
+if [ -z "$archive" ]; then
+    echo "clean-root: this machine's apt sources name no Debian archive" >&2
+    exit 1
+fi
+
+command -v mmdebstrap >/dev/null || {
+    apt-get -o DPkg::Lock::Timeout=900 update -q
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q mmdebstrap
+}
+
+root="$project/build/clean-root/$release"
+mounted=""
+# Every process whose root is the fresh one; nothing else on the machine is touched.
+end_root_processes() {
+    for p in /proc/[0-9]*; do
+        [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && kill -TERM "${p#/proc/}" 2>/dev/null
+    done
+    return 0
+}
+cleanup() {
+    end_root_processes
+    for m in $mounted; do umount -l "$m" 2>/dev/null || true; done
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT INT TERM
+
+rm -rf "$root"
+mkdir -p "$root"
+set -- "deb $archive $release main" "deb $archive $release-updates main"
+[ -n "$security" ] && set -- "$@" "deb $security $release-security main"
+echo "clean-root: making a fresh $release root in $root"
+mmdebstrap --variant=minbase --include=sudo,git,make,ca-certificates,locales,xauth \
+    --customize-hook='chroot "$1" useradd --create-home --shell /bin/bash '"$user" \
+    --customize-hook='echo "'"$user"' ALL=(ALL) NOPASSWD: ALL" > "$1/etc/sudoers.d/'"$user"'"' \
+    --customize-hook='chmod 0440 "$1/etc/sudoers.d/'"$user"'"' \
+    "$release" "$root" "$@"
+
+for m in proc sys dev dev/pts; do
+    mount --rbind "/$m" "$root/$m"
+    mount --make-rslave "$root/$m"
+    mounted="$root/$m $mounted"
+done
+mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm" && mounted="$root/dev/shm $mounted"
+mount -t tmpfs -o mode=1777 tmpfs "$root/tmp" && mounted="$root/tmp $mounted"
+cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+
+# The clone is of what is committed, as CI and a new user get it.
+git clone --quiet --no-local "$project" "$root/home/$user/zerudazer"
+chroot "$root" chown -R "$user:$user" "/home/$user/zerudazer"
+
+as_user() {
+    chroot "$root" /usr/sbin/runuser -l "$user" -c "cd zerudazer && $1"
+}
+
+# make run shows the window and stays until it is closed: it gets an X server of the
+# host's, whose socket folder is bound into the root, and is ended once its window is up.
+echo "clean-root: make run as $user"
+mkdir -p "$root/tmp/.X11-unix"
+mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
+mounted="$root/tmp/.X11-unix $mounted"
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 4 -nolisten tcp -screen 0 1024x768x24 4>"$fifo" >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r display <"$fifo"
+rm -f "$fifo"
+log="$root/home/$user/make-run.log"
+as_user "DISPLAY=:$display make run" >"$log" 2>&1 &
+run_pid=$!
+shown=""
+while kill -0 "$run_pid" 2>/dev/null; do
+    if DISPLAY=:$display xwininfo -root -tree 2>/dev/null | grep -q '"QEM - '; then
+        shown=yes
+        break
+    fi
+    sleep 1
+done
+end_root_processes
+wait "$run_pid" || true
+kill "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=""
+if [ -z "$shown" ]; then
+    tail -n 40 "$log"
+    echo "clean-root: make run on $release did not show the main window" >&2
+    exit 1
+fi
+echo "clean-root: make run on $release showed the main window"
+
+echo "clean-root: make test as $user"
+log="$root/home/$user/make-test.log"
+if ! as_user "make test" >"$log" 2>&1; then
+    tail -n 80 "$log"
+    echo "clean-root: make test on $release failed (whole log: $log)" >&2
+    exit 1
+fi
+grep -E '^(Test project|[0-9]+% tests passed|Total Test time)' "$log"
+echo "clean-root: make run and make test passed on $release as a user with sudo"
