@@ -86,6 +86,7 @@ as_user() {
 # make run shows the window and stays until it is closed: it gets an X server of the
 # host's, whose socket folder is bound into the root, and is ended once its window is up.
 echo "clean-root: make run as $user"
+[ -d /tmp/.X11-unix ] || install -d -m 1777 /tmp/.X11-unix
 mkdir -p "$root/tmp/.X11-unix"
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 mounted="$root/tmp/.X11-unix $mounted"
