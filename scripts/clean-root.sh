@@ -125,5 +125,5 @@ if ! as_user "make test" >"$log" 2>&1; then
     echo "clean-root: make test on $release failed (whole log: $log)" >&2
     exit 1
 fi
-grep -E '^(Test project|[0-9]+% tests passed|Total Test time)' "$log"
+grep -E '^(ctest --preset|[0-9]+% tests passed|Total Test time)' "$log"
 echo "clean-root: make run and make test passed on $release as a user with sudo"

@@ -166,6 +166,10 @@ class ProcessSession:
         self.log.close()
         shutil.rmtree(self.home, ignore_errors=True)
 
+    def unseen(self, pid):
+        """Why a process's windows are not on screen, where the server can tell."""
+        return ""
+
     def log_tail(self, lines=30):
         """The end of what the programs started here wrote to stdout and stderr."""
         self.log.flush()
@@ -221,12 +225,36 @@ class Session(ProcessSession):
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
         self.env["DISPLAY"] = self.display
-        self.spawn(["openbox", "--sm-disable"])
+        self.window_manager = self.spawn(["openbox", "--sm-disable"])
         wait_until("openbox", lambda: "window id" in self.run(
             "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False), timeout=15)
 
     def xdotool(self, *args):
         self.run("xdotool", *map(str, args))
+
+    def unseen(self, pid):
+        """Why a process's windows are not on screen, for a failure's message: each window's map
+        state and WM_STATE (which the window manager sets once it manages a window), and what
+        the window manager is doing."""
+        lines = []
+        for window in self.run("xdotool", "search", "--pid", str(pid), check=False).split():
+            info = self.run("xwininfo", "-id", window, check=False)
+            state = next((line.strip() for line in info.splitlines() if "Map State" in line), "")
+            managed = self.run("xprop", "-id", window, "WM_STATE", check=False)
+            managed = next((line.strip() for line in managed.splitlines() if "state:" in line),
+                           "no WM_STATE")
+            lines.append(f"  window {window} {self.title(int(window))!r}: {state}, {managed}")
+        wm = self.window_manager.pid
+        try:
+            with open(f"/proc/{wm}/stat") as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+            with open(f"/proc/{wm}/wchan") as wchan:
+                waiting = wchan.read() or "-"
+            lines.append(f"  openbox: state {fields[0]}, {int(fields[11]) + int(fields[12])} "
+                         f"clock ticks of CPU, waiting in {waiting}")
+        except OSError:
+            lines.append("  openbox has ended")
+        return "\n".join(lines)
 
     def title(self, window):
         """The window's _NET_WM_NAME, read as bytes so no locale can mangle it."""
@@ -336,7 +364,10 @@ class Program:
                      if matches(title) and self.placed(w)]
             return found[0] if found else None
 
-        return wait_until(what, find, timeout)
+        try:
+            return wait_until(what, find, timeout)
+        except AssertionError as error:
+            raise AssertionError(f"{error}\n{self.session.unseen(self.process.pid)}") from None
 
     def window_titled(self, title, timeout=10):
         return self.wait_window(lambda t: t == title, f"a window titled {title!r}", timeout)
