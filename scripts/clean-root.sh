@@ -55,7 +55,10 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-rm -rf "$root"
+# A run that was killed can leave the host's /dev and others mounted in the old root: they
+# are let go before it is removed, and the removal never leaves the root's file system.
+grep -o " $root/[^ ]*" /proc/mounts | sort -r | while read -r m; do umount -l "$m" || true; done
+rm -rf --one-file-system "$root"
 mkdir -p "$root"
 set -- "deb $archive $release main" "deb $archive $release-updates main"
 [ -n "$security" ] && set -- "$@" "deb $security $release-security main"
