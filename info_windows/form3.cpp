@@ -29,7 +29,7 @@ void Form3::createControls()
     setWindowTitle(QStringLiteral("About"));
     setWindowIcon(programIcon());
     setFont(dialogFont());
-    setFixedSize(fromTwips(4680), fromTwips(3120));
+    setFixedWindowSize(this, {fromTwips(4680), fromTwips(3120)});
 
     Image1 = place<QLabel>(this, "Image1", fromTwips(120, 120, 1020, 2940));
     Image1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);

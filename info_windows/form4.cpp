@@ -53,7 +53,7 @@ void Form4::createControls()
     setWindowTitle(QStringLiteral("Nápověda"));
     setWindowIcon(programIcon());
     setFont(dialogFont());
-    setFixedSize(fromTwips(7335), fromTwips(3945));
+    setFixedWindowSize(this, {fromTwips(7335), fromTwips(3945)});
 
     auto *frame1 = place<QGroupBox>(this, "Frame1", fromTwips(120, 120, 7095, 3375));
     frame1->setTitle(QStringLiteral("Nastavení"));

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 
 class QLabel;
@@ -27,6 +28,9 @@ void describe(QWidget *control, const QString &name, const QString &description)
 // The role a screen reader is given for a widget whose class tells it nothing better: a plain
 // QWidget passes for a filler, neither a window nor a group.
 void setAccessibleRole(QWidget *widget, QAccessible::Role role);
+
+// Gives a window the one size it keeps, whatever size the desktop configures.
+void setFixedWindowSize(QWidget *window, QSize size);
 
 // Layouts are kept in twips, 15 to a pixel; a position falls on the nearest pixel.
 constexpr int fromTwips(int twips)

@@ -37,7 +37,7 @@ void Form1::createControls()
     setAccessibleRole(this, QAccessible::Window);
     setWindowIcon(programIcon());
     setFont(dialogFont());
-    setFixedSize(fromTwips(2895), fromTwips(1440));
+    setFixedWindowSize(this, {fromTwips(2895), fromTwips(1440)});
 
     Frame1 = place<QGroupBox>(this, "Frame1", fromTwips(100, 0, 1335, 615));
     Text1 = place<QLineEdit>(Frame1, "Text1", fromTwips(120, 240, 1095, 285));

@@ -28,7 +28,7 @@ void Form2::createControls()
     setWindowTitle(QStringLiteral("QEM zerudazer - nastavení"));
     setWindowIcon(programIcon());
     setFont(dialogFont());
-    setFixedSize(fromTwips(3180), fromTwips(2265));
+    setFixedWindowSize(this, {fromTwips(3180), fromTwips(2265)});
 
     // The pairs are grouped by their frames; the categories, placed on the window itself, get
     // a container of their own, so that a screen reader tells each as one of a group of two.

@@ -19,7 +19,7 @@ import run_e2e
 from layout import About, Help, Main, Settings, box
 from run_e2e import (LIGHTS, close, enter, expect, lights, open_about, open_settings,
                      wait_result, wait_ticks)
-from wlsession import QT_FRAME, Program, Session, wait_until
+from wlsession import QT_CLOSE, QT_FRAME, Program, Session, wait_until
 from xsession import lit
 
 CASES = []
@@ -198,16 +198,25 @@ def off_screen(t):
 
 
 def with_qt_frame(p, window):
-    """Has the compositor leave the frame to the program, as GNOME does, and waits for it."""
-    width, height = p.view(window).size
+    """Has the compositor leave the frame to the program, as GNOME does, and waits for it.
+
+    Qt draws its frame around the client area, which keeps its size; sway configures the size
+    it knew, without the frame, which Qt must not take for the size of the whole surface.
+    """
+    size = p.view(window).size
     p.session.sway(f"[con_id={window}] border csd")
-    left, top, right, bottom = QT_FRAME
-
-    def framed():
+    try:
+        wait_until("Qt's own frame around the window",
+                   lambda: p.view(window).csd and p.view(window).size == size)
+    except AssertionError:
         view = p.view(window)
-        return view.csd and view.surface[2:] == (width + left + right, height + top + bottom)
-
-    wait_until("Qt's own frame around the window", framed)
+        if not view.csd:
+            raise
+        (width, height), (surface_width, surface_height) = view.size, view.surface[2:]
+        raise AssertionError(
+            f"inside Qt's own frame the client area is {width}×{height}, not {size[0]}×{size[1]}"
+            f": the frame was drawn inside the surface of {surface_width}×{surface_height}, "
+            "cutting off the window's right and bottom")
     # Qt 6.4 brings the lights back only as each next changes; wait until all have.
     lights_of = Main.LIGHTS if window == p.main else Settings.LIGHTS
     seen = set()
@@ -230,6 +239,21 @@ def framed_settings(p):
     return window
 
 
+def close_in_frame(p, window, what):
+    """Clicks the close button of Qt's own frame, after checking it is drawn in its place."""
+    width = p.view(window).size[0]
+    x, y = QT_CLOSE
+    surface = p.session.grab(window, frame=True)
+    # Its cross stands out from the title bar above it, active or not.
+    bar = surface.pixel(surface.width + x, 3)
+    cross = [surface.pixel(surface.width + x + dx, y + dy)
+             for dx in (-1, 0, 1) for dy in (-1, 0, 1)]
+    if not any(max(abs(a - b) for a, b in zip(pixel, bar)) > 60 for pixel in cross):
+        raise AssertionError(f"no close button at the top right of Qt's frame around {what}")
+    left, top = QT_FRAME[:2]
+    p.session.click(window, (width + left + x, y - top))
+
+
 # Where the program draws its own frame, the lights are found in their places inside it.
 also("lights run in Qt's own frame: main window", lights,
      row=(framed_main, Main.LIGHTS, run_e2e.one_dark_at_most))
@@ -237,7 +261,8 @@ also("lights run in Qt's own frame: settings window", lights,
      row=(framed_settings, Settings.LIGHTS, run_e2e.one_dark_at_most))
 
 
-@case("in Qt's own frame the controls take clicks and keys in their places")
+@case("in Qt's own frame the controls take clicks and keys in their places, and its close "
+      "button closes the window")
 def qt_frame(t):
     p = t.start()
     with_qt_frame(p, p.main)
@@ -248,8 +273,10 @@ def qt_frame(t):
     settings = framed_settings(p)
     p.session.click(settings, Settings.OPTIONS["Rychlost"].indicator)
     p.wait_title("QEM - Rychlost km/h=>m/s")
-    close(p, settings, "the settings window")
-    p.quit()
+    close_in_frame(p, settings, "the settings window")
+    p.wait_gone(settings, "the settings window")
+    close_in_frame(p, p.main, "the main window")
+    p.wait_end()
 
 
 # The runner.

@@ -37,6 +37,8 @@ COMPOSITOR_USER = "zerudazer-e2e"
 
 # The frame Qt draws itself where the compositor draws none: left, top, right, bottom.
 QT_FRAME = (3, 30, 3, 3)
+# The centre of its close button, from the top right corner of the surface.
+QT_CLOSE = (-17, 15)
 
 CONFIG = """\
 output HEADLESS-1 resolution {width}x{height} position 0 0

@@ -388,16 +388,20 @@ class Program:
         """Closes the main window and expects the program to end by itself."""
         if self.process.poll() is None:
             self.session.close_window(self.main)
-            try:
-                self.process.wait(timeout)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-                raise AssertionError("closing the main window did not end the program")
-            # A sanitizer build tells what it found at exit through the exit status.
-            if self.process.returncode != 0:
-                raise AssertionError(f"the program ended with exit {self.process.returncode}:\n"
-                                     + self.session.log_tail())
+            self.wait_end(timeout)
+
+    def wait_end(self, timeout=5):
+        """Expects the program to end by itself, as it does once its main window is closed."""
+        try:
+            self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            raise AssertionError("closing the main window did not end the program")
+        # A sanitizer build tells what it found at exit through the exit status.
+        if self.process.returncode != 0:
+            raise AssertionError(f"the program ended with exit {self.process.returncode}:\n"
+                                 + self.session.log_tail())
 
     def kill(self):
         if self.process.poll() is None:
