@@ -193,11 +193,13 @@ class VirtualPointer:
     def click(self, x, y, times=1):
         self.move(x, y)
         # Clicks that follow each other quickly in one spot are taken for a double-click, and
-        # a test's clicks come quicker than a hand's: they are stamped a second apart.
+        # a test's clicks come quicker than a hand's: they are stamped a second apart. Within
+        # a double-click each press and release is stamped 60 ms after the one before, as a
+        # hand's are: Qt 6.11 takes no double-click from four buttons of the same millisecond.
         self._now(gap=1000)
         for _ in range(times):
             for pressed in (1, 0):
-                self._send(2, self._now(), BTN_LEFT, pressed)
+                self._send(2, self._now(gap=60), BTN_LEFT, pressed)
                 self._send(4)
         self.wl.wl_display_roundtrip(self.display)
 
