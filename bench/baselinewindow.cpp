@@ -33,14 +33,14 @@ void BaselineWindow::tick()
         light->update();
     };
     ++m_count;
-    if (m_count % 10 == 5) {
+    if (m_count == 45) {
+        setLit(m_lights[0], true);
+        m_count = 0;
+    } else if (m_count % 10 == 5) {
         const int dark = 3 - m_count / 10;
         setLit(m_lights[dark], false);
         if (dark < 3)
             setLit(m_lights[dark + 1], true);
-    } else if (m_count == 45) {
-        setLit(m_lights[0], true);
-        m_count = 0;
     }
 
     bool ok = false;
