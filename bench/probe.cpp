@@ -1,15 +1,16 @@
 // Drives one program on an X display for the benchmark, standing in for the user and for the
 // window manager that Xvfb lacks. It times the start-up to the first mapped top-level window,
-// reads the process' resident memory, CPU time and context switches from /proc, minimizes and
-// restores windows the way an ICCCM window manager does (WM_STATE, then an unmap or a map),
-// and clicks with XTest.
+// reads the process' resident memory, CPU time and context switches from /proc, minimizes
+// windows the way an ICCCM window manager does (WM_STATE, then an unmap), and clicks with XTest.
 //
 //   zerudazer-probe launch PROGRAM
 //       milliseconds from fork to the first mapped window; the program is ended at once
-//   zerudazer-probe idle [--click X,Y] PROGRAM
+//   zerudazer-probe idle [--click X,Y]... [--minimize] [--at SECONDS] PROGRAM
 //       resident memory two seconds after start, then CPU and wake-ups over ten idle seconds
-//       with the window shown and minimized; with --click, a click at X,Y in the window opens
-//       a second one, measured open and then with both windows minimized
+//       from SECONDS after start (4 unless told), so that probes started together measure at
+//       the same time. Each --click, at X,Y in the window mapped last, opens one more window
+//       first; --minimize then minimizes them all, the newest first, as a window manager
+//       iconifies modal windows together with the window they belong to
 //
 // Everything is printed as "name value" lines. A wake-up is a context switch, voluntary or not,
 // of any thread of the process.
@@ -26,6 +27,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -35,7 +37,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr auto IdleSpan = 10s;
-constexpr auto Settle = 1s;
 
 // The program started, ended with the probe however the probe ends.
 volatile pid_t child = 0;
@@ -112,14 +113,6 @@ public:
         xcb_flush(m_connection);
     }
 
-    void restore(xcb_window_t window)
-    {
-        setWmState(window, NormalState);
-        xcb_map_window(m_connection, window);
-        xcb_flush(m_connection);
-        waitForMap(window);
-    }
-
     void click(xcb_window_t window, int x, int y)
     {
         xcb_translate_coordinates_reply_t *at = xcb_translate_coordinates_reply(
@@ -137,7 +130,7 @@ public:
 
 private:
     // The ICCCM states.
-    enum : uint32_t { NormalState = 1, IconicState = 3 };
+    enum : uint32_t { IconicState = 3 };
 
     void setWmState(xcb_window_t window, uint32_t state)
     {
@@ -221,15 +214,14 @@ public:
         return {cpu, switches};
     }
 
-    void reportIdle(const char *phase) const
+    void reportIdle() const
     {
-        std::this_thread::sleep_for(Settle);
         const auto [cpu0, switches0] = usage();
         std::this_thread::sleep_for(IdleSpan);
         const auto [cpu1, switches1] = usage();
         const double seconds = std::chrono::duration<double>(IdleSpan).count();
-        std::printf("%s_cpu_percent %.3f\n", phase, (cpu1 - cpu0) / seconds * 100);
-        std::printf("%s_wakeups %.1f\n", phase, double(switches1 - switches0) / seconds);
+        std::printf("cpu_percent %.3f\n", (cpu1 - cpu0) / seconds * 100);
+        std::printf("wakeups %.1f\n", double(switches1 - switches0) / seconds);
         std::fflush(stdout);
     }
 
@@ -241,7 +233,8 @@ private:
 int usage()
 {
     std::fputs("usage: zerudazer-probe launch PROGRAM\n"
-               "       zerudazer-probe idle [--click X,Y] PROGRAM\n",
+               "       zerudazer-probe idle [--click X,Y]... [--minimize] [--at SECONDS] "
+               "PROGRAM\n",
                stderr);
     return 2;
 }
@@ -254,11 +247,23 @@ int main(int argc, char *argv[])
         return usage();
     const std::string command = argv[1];
     int next = 2;
-    int clickX = -1, clickY = -1;
-    if (command == "idle" && std::strcmp(argv[next], "--click") == 0) {
-        if (argc < 5 || std::sscanf(argv[next + 1], "%d,%d", &clickX, &clickY) != 2)
+    std::vector<std::pair<int, int>> clicks;
+    bool minimize = false;
+    int at = 4;
+    while (command == "idle" && next < argc - 1 && argv[next][0] == '-') {
+        const std::string option = argv[next];
+        int x = 0, y = 0;
+        if (option == "--minimize") {
+            minimize = true;
+            next += 1;
+        } else if (option == "--click" && std::sscanf(argv[next + 1], "%d,%d", &x, &y) == 2) {
+            clicks.emplace_back(x, y);
+            next += 2;
+        } else if (option == "--at" && std::sscanf(argv[next + 1], "%d", &at) == 1) {
+            next += 2;
+        } else {
             return usage();
-        next += 2;
+        }
     }
     char **programArgv = argv + next;
     std::signal(SIGINT, endChild);
@@ -275,26 +280,18 @@ int main(int argc, char *argv[])
         return usage();
 
     Program program(programArgv);
-    const xcb_window_t main = display.waitForMap();
+    std::vector<xcb_window_t> windows {display.waitForMap()};
     program.sleepUntilSinceStart(2s);
     std::printf("rss_kb %ld\n", program.residentKilobytes());
-    program.reportIdle("shown");
-
-    display.minimize(main);
-    program.reportIdle("minimized");
-    display.restore(main);
-
-    if (clickX >= 0) {
-        std::this_thread::sleep_for(Settle);
-        display.click(main, clickX, clickY);
-        const xcb_window_t second = display.waitForMap();
-        program.reportIdle("settings");
-        // A window manager iconifies a modal window together with the window it belongs to.
-        display.minimize(second);
-        display.minimize(main);
-        program.reportIdle("settings_minimized");
-        display.restore(main);
-        display.restore(second);
+    for (const auto &[x, y] : clicks) {
+        display.click(windows.back(), x, y);
+        windows.push_back(display.waitForMap());
     }
+    if (minimize) {
+        for (auto window = windows.rbegin(); window != windows.rend(); ++window)
+            display.minimize(*window);
+    }
+    program.sleepUntilSinceStart(std::chrono::seconds(at));
+    program.reportIdle();
     return 0;
 }

@@ -9,8 +9,10 @@ program=$build/main_window/qem-zerudazer
 baseline=$build/bench/zerudazer-baseline
 probe=$build/bench/zerudazer-probe
 tickcost=$build/bench/zerudazer-tickcost
+paste=$build/bench/zerudazer-paste
 launches=15
 ticks=450 # ten cycles of the main window's lights
+pasted=1000000
 
 work=$(mktemp -d)
 servers=
@@ -67,10 +69,8 @@ start_server() {
     done
     display=":$(cat "$fd_file")"
 }
-start_server program
-display_program=$display
-start_server baseline
-display_baseline=$display
+start_server launch
+display_launch=$display
 xrun() {
     on=$1
     shift
@@ -80,25 +80,70 @@ xrun() {
 echo "Timing $launches launches of each..." >&2
 i=0
 while [ "$i" -lt "$launches" ]; do
-    xrun "$display_program" "$probe" launch "$program" | awk '{ print $2 }' >>"$work/launch.program"
-    xrun "$display_program" "$probe" launch "$baseline" | awk '{ print $2 }' >>"$work/launch.baseline"
+    xrun "$display_launch" "$probe" launch "$program" | awk '{ print $2 }' >>"$work/launch.program"
+    xrun "$display_launch" "$probe" launch "$baseline" | awk '{ print $2 }' >>"$work/launch.baseline"
     i=$((i + 1))
 done
 median() {
     sort -n "$1" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-echo "Watching both idle, side by side, ten seconds per window state (under a minute)..." >&2
-# The two run at the same time, each on its own display, so that whatever else the machine
-# does weighs on both. The centre of the main window's "Nastavení" button opens the settings.
-xrun "$display_program" "$probe" idle --click 40,56 "$program" >"$work/idle.program" &
-idle_program=$!
-xrun "$display_baseline" "$probe" idle "$baseline" >"$work/idle.baseline" &
-idle_baseline=$!
-wait "$idle_program"
-wait "$idle_baseline"
+echo "Watching each window state idle for ten seconds, all at the same time..." >&2
+# Every state runs at the same time, each on its own display, so that whatever else the
+# machine does weighs on all of them alike. The clicks land on the centres of the main
+# window's "Nastavení" and "Nápověda" buttons and of the About window's "Nápověda".
+settings_button=40,56
+about_button=152,56
+help_button=192,152
+idle() {
+    name=$1
+    shift
+    start_server "$name"
+    xrun "$display" "$probe" idle "$@" >"$work/idle.$name" &
+    watchers="$watchers $!"
+}
+watchers=
+idle shown "$program"
+idle minimized --minimize "$program"
+idle settings --click $settings_button "$program"
+idle settings_minimized --click $settings_button --minimize "$program"
+idle about --click $about_button "$program"
+idle help --click $about_button --click $help_button "$program"
+idle baseline_shown "$baseline"
+idle baseline_minimized --minimize "$baseline"
+for pid in $watchers; do
+    wait "$pid"
+done
 value() {
     awk -v key="$2" '$1 == key { print $2 }' "$work/idle.$1"
+}
+
+echo "Typing after a paste of $pasted characters, in each (a few minutes)..." >&2
+start_server paste
+xrun "$display" "$paste" program "$pasted" >"$work/paste.program" &
+paste_program=$!
+start_server paste_baseline
+xrun "$display" "$paste" baseline "$pasted" >"$work/paste.baseline" &
+paste_baseline=$!
+wait "$paste_program"
+wait "$paste_baseline"
+pasted() {
+    awk -v key="$2" '$1 == key { print $2 }' "$work/paste.$1"
+}
+
+wayland=
+if command -v sway >/dev/null && command -v python3 >/dev/null; then
+    echo "The same under Wayland, in headless sway..." >&2
+    if python3 "$(dirname "$0")/wayland.py" "$program" "$baseline" >"$work/wayland"; then
+        wayland=yes
+    else
+        echo "bench: the Wayland rows are left out" >&2
+    fi
+else
+    echo "bench: no sway, the Wayland rows are left out" >&2
+fi
+wl() {
+    awk -v key="$1" '$1 == key { print $2 }' "$work/wayland"
 }
 
 echo
@@ -112,18 +157,41 @@ echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head
     echo "heap allocations per tick, no light switched|$(allocations main quiet)|$(allocations baseline quiet)|-"
     echo "  on the ticks that switch a light|$(allocations main switching)|-|-"
     echo "launch to first mapped window, median of $launches (ms)|$(median "$work/launch.program")|$(median "$work/launch.baseline")|1.15"
-    echo "resident memory 2 s after start (MiB)|$(value program rss_kb)|$(value baseline rss_kb)|1.15"
-    echo "idle CPU, main window shown (% of a core)|$(value program shown_cpu_percent)|$(value baseline shown_cpu_percent)|1.15"
-    echo "  wake-ups per second|$(value program shown_wakeups)|$(value baseline shown_wakeups)|-"
-    echo "idle CPU, settings window open (% of a core)|$(value program settings_cpu_percent)|$(value baseline shown_cpu_percent)|-"
-    echo "  wake-ups per second|$(value program settings_wakeups)|$(value baseline shown_wakeups)|-"
-    echo "idle CPU, main window minimized (% of a core)|$(value program minimized_cpu_percent)|$(value baseline minimized_cpu_percent)|-"
-    echo "  wake-ups per second|$(value program minimized_wakeups)|$(value baseline minimized_wakeups)|-"
-    echo "idle CPU, settings open, both minimized (% of a core)|$(value program settings_minimized_cpu_percent)|$(value baseline minimized_cpu_percent)|-"
-    echo "  wake-ups per second|$(value program settings_minimized_wakeups)|$(value baseline minimized_wakeups)|-"
+    echo "resident memory 2 s after start (MiB)|$(value shown rss_kb)|$(value baseline_shown rss_kb)|1.15"
+    echo "idle CPU, main window shown (% of a core)|$(value shown cpu_percent)|$(value baseline_shown cpu_percent)|1.15"
+    echo "  wake-ups per second|$(value shown wakeups)|$(value baseline_shown wakeups)|-"
+    echo "idle CPU, main window minimized (% of a core)|$(value minimized cpu_percent)|$(value baseline_minimized cpu_percent)|-"
+    echo "  wake-ups per second|$(value minimized wakeups)|$(value baseline_minimized wakeups)|-"
+    echo "Beside the program's main window alone:"
+    echo "idle CPU, settings window open (% of a core)|$(value settings cpu_percent)|$(value shown cpu_percent)|1.15"
+    echo "  wake-ups per second|$(value settings wakeups)|$(value shown wakeups)|1.15"
+    echo "idle CPU, About window open (% of a core)|$(value about cpu_percent)|$(value shown cpu_percent)|1.15"
+    echo "  wake-ups per second|$(value about wakeups)|$(value shown wakeups)|1.15"
+    echo "idle CPU, help window over the About window (% of a core)|$(value help cpu_percent)|$(value shown cpu_percent)|1.15"
+    echo "  wake-ups per second|$(value help wakeups)|$(value shown wakeups)|1.15"
+    echo "idle CPU, settings open, both minimized (% of a core)|$(value settings_minimized cpu_percent)|$(value minimized cpu_percent)|-"
+    echo "  wake-ups per second|$(value settings_minimized wakeups)|$(value minimized wakeups)|-"
+    echo "With $pasted characters pasted into the input box, beside the baseline's:"
+    echo "idle CPU, focus in the box (% of a core)|$(pasted program focused_cpu_percent)|$(pasted baseline focused_cpu_percent)|1.15"
+    echo "  of it in the tick|$(pasted program focused_tick_cpu_percent)|$(pasted baseline focused_tick_cpu_percent)|-"
+    echo "idle CPU, focus in the other box (% of a core)|$(pasted program unfocused_cpu_percent)|$(pasted baseline unfocused_cpu_percent)|1.15"
+    echo "  of it in the tick|$(pasted program unfocused_tick_cpu_percent)|$(pasted baseline unfocused_tick_cpu_percent)|-"
+    echo "a typed digit to its result on screen, median of 9 (ms)|$(pasted program key_ms)|$(pasted baseline key_ms)|1.15"
+    echo "  of it in the tick, CPU per digit (ms)|$(pasted program key_tick_ms)|$(pasted baseline key_tick_ms)|-"
+    if [ -n "$wayland" ]; then
+        echo "Under Wayland (headless sway), beside the baseline's:"
+        echo "idle CPU, main window shown (% of a core)|$(wl shown_cpu_percent)|$(wl baseline_shown_cpu_percent)|1.15"
+        echo "  wake-ups per second|$(wl shown_wakeups)|$(wl baseline_shown_wakeups)|-"
+        echo "idle CPU, main window off screen (% of a core)|$(wl hidden_cpu_percent)|$(wl baseline_hidden_cpu_percent)|-"
+        echo "  wake-ups per second|$(wl hidden_wakeups)|$(wl baseline_hidden_wakeups)|-"
+        echo "Under Wayland, beside the program's main window alone:"
+        echo "idle CPU, settings window open (% of a core)|$(wl settings_cpu_percent)|$(wl shown_cpu_percent)|1.15"
+        echo "  wake-ups per second|$(wl settings_wakeups)|$(wl shown_wakeups)|1.15"
+    fi
 } | awk -F'|' '
     function show(v) { return v == "-" ? "-" : (v == int(v) ? sprintf("%d", v) : sprintf("%.2f", v)) }
-    BEGIN { printf "%-54s %10s %10s %6s  %s\n", "", "program", "baseline", "ratio", "target" }
+    BEGIN { printf "%-58s %10s %10s %6s  %s\n", "", "program", "baseline", "ratio", "target" }
+    NF == 1 { print; next }
     {
         program = $2; baseline = $3
         if ($1 ~ /MiB/) { program /= 1024; baseline /= 1024 }
@@ -132,8 +200,8 @@ echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head
         target = ""
         if ($4 != "-")
             target = sprintf("<= %s %s", $4, known && program / baseline <= $4 + 0 ? "met" : "MISSED")
-        printf "%-54s %10s %10s %6s  %s\n", $1, show(program), show(baseline), ratio, target
+        printf "%-58s %10s %10s %6s  %s\n", $1, show(program), show(baseline), ratio, target
     }'
 echo "Wake-ups are context switches, voluntary and involuntary, of all the threads of the" \
-    "process. The baseline has no settings window: its shown and minimized figures stand" \
-    "beside the program's."
+    "process. The baseline has no second window: the program's windows open stand beside" \
+    "its main window alone, measured at the same time."

@@ -33,6 +33,8 @@ void stopTimers(QObject *window)
 {
     for (QTimer *timer : window->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
         timer->stop();
+    for (auto *timer : window->findChildren<Zerudazer::WindowTimer *>(Qt::FindDirectChildrenOnly))
+        timer->stop();
 }
 
 } // namespace
@@ -122,6 +124,9 @@ int main(int argc, char *argv[])
         QString states;
         for (const Zerudazer::Light *light : form1.findChildren<Zerudazer::Light *>())
             states += light->isLit() ? u'1' : u'0';
+        // The baseline's lights are plain widgets, filled while lit.
+        for (const QWidget *light : baseline.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            states += light->autoFillBackground() ? u'1' : u'0';
         return states;
     };
     long quietTicks = 0, quietAllocations = 0, switchingAllocations = 0;

@@ -8,7 +8,16 @@
 int main(int argc, char *argv[])
 {
     Zerudazer::DisplayWatch displayWatch;
+    // The windows are small: on X11 their repaints cost less sent over the connection than
+    // through shared memory, whose completion events would wake the program again after each
+    // change of a light. Read once, when the connection opens, and kept from the browser that
+    // the About window's link starts.
+    const bool sharedMemory = !qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    if (sharedMemory)
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
+    if (sharedMemory)
+        qunsetenv("QT_XCB_NO_MITSHM");
     displayWatch.reached();
     QApplication::setApplicationName(QStringLiteral("qem-zerudazer"));
     QApplication::setApplicationVersion(QStringLiteral(ZERUDAZER_VERSION));

@@ -219,7 +219,7 @@ void TestForm1::returningToEarlierInput()
 
 void TestForm1::silentWhileMinimized()
 {
-    auto *timer = form->findChild<QTimer *>("Timer1", Qt::FindDirectChildrenOnly);
+    auto *timer = form->findChild<WindowTimer *>("Timer1", Qt::FindDirectChildrenOnly);
     QVERIFY(timer);
     QVERIFY(timer->isActive());
     form->tick();
@@ -251,7 +251,7 @@ void TestForm1::lightRepaintsAlone()
         }
     } label, light;
 
-    form->findChild<QTimer *>("Timer1", Qt::FindDirectChildrenOnly)->stop();
+    form->findChild<WindowTimer *>("Timer1", Qt::FindDirectChildrenOnly)->stop();
     QCoreApplication::processEvents();
     // The label reaches under Shape6; a change of the light leaves it alone.
     form->findChild<QLabel *>("Label1")->installEventFilter(&label);

@@ -29,6 +29,9 @@ private slots:
     void reopeningStartsFromLayout();
     void lightsResumeAfterClosing();
     void mainWindowLights();
+    void choiceConvertedInTheSameBeat();
+    void bothWindowsRunTheirLightsOnEachBeat();
+    void oneTimerEventPerBeat();
     void minimizedWindowsStopTicking_data();
     void minimizedWindowsStopTicking();
     void helpButtons_data();
@@ -227,8 +230,8 @@ void TestForm2::minimizedWindowsStopTicking_data()
 void TestForm2::minimizedWindowsStopTicking()
 {
     QFETCH(bool, settingsToo);
-    auto *mainTimer = form->findChild<QTimer *>("Timer1", Qt::FindDirectChildrenOnly);
-    auto *settingsTimer = settings->findChild<QTimer *>("Timer1", Qt::FindDirectChildrenOnly);
+    auto *mainTimer = form->findChild<WindowTimer *>("Timer1", Qt::FindDirectChildrenOnly);
+    auto *settingsTimer = settings->findChild<WindowTimer *>("Timer1", Qt::FindDirectChildrenOnly);
     QVERIFY(mainTimer && settingsTimer);
     QTRY_VERIFY(settingsTimer->isActive());
 
@@ -298,6 +301,80 @@ void TestForm2::mainWindowLights()
     QCOMPARE(form->Citac, 0.0f);
     for (const char *name : {"Shape5", "Shape6", "Shape7", "Shape8"})
         QVERIFY(form->findChild<Light *>(name)->isLit());
+}
+
+void TestForm2::choiceConvertedInTheSameBeat()
+{
+    // The settings window ticks before the main window within a beat.
+    form->findChild<QLineEdit *>("Text1")->setText("36");
+    WindowTimer::beat();
+    QCOMPARE(form->findChild<QLineEdit *>("Text2")->text(), "96,8");
+
+    control<QRadioButton>("Option5")->setChecked(true);
+    WindowTimer::beat();
+    QCOMPARE(form->Prevod, "RychlostKMM");
+    QCOMPARE(form->findChild<QLineEdit *>("Text2")->text(), "10");
+}
+
+void TestForm2::bothWindowsRunTheirLightsOnEachBeat()
+{
+    // The dark spot of each window's table at a count: the main window's runs from right to
+    // left, the settings window's from left to right.
+    const auto expected = [](float citac, bool leftToRight) {
+        const int count = int(citac);
+        const int dark = count < 5 ? -1 : (count - 5) / 10;
+        QString lit = "1111";
+        if (dark >= 0)
+            lit[leftToRight ? dark : 3 - dark] = u'0';
+        return lit;
+    };
+    const auto states = [](const QWidget *window, std::initializer_list<const char *> names) {
+        QString lit;
+        for (const char *name : names)
+            lit += window->findChild<Light *>(name)->isLit() ? u'1' : u'0';
+        return lit;
+    };
+    // A first cycle applies every rule once, wherever the counters stood.
+    for (int beat = 0; beat < 45; ++beat)
+        WindowTimer::beat();
+    for (int beat = 0; beat < 90; ++beat) {
+        const float main = form->Citac;
+        const float own = settings->Citac;
+        WindowTimer::beat();
+        QCOMPARE(form->Citac, main == 44 ? 0 : main + 1);
+        QCOMPARE(settings->Citac, own == 44 ? 0 : own + 1);
+        QCOMPARE(states(form.get(), {"Shape5", "Shape6", "Shape7", "Shape8"}),
+                 expected(form->Citac, false));
+        QCOMPARE(states(settings, {"Shape1", "Shape2", "Shape3", "Shape4"}),
+                 expected(settings->Citac, true));
+    }
+}
+
+void TestForm2::oneTimerEventPerBeat()
+{
+    struct Counter : QObject
+    {
+        int timerEvents = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            timerEvents += event->type() == QEvent::Timer;
+            return false;
+        }
+    } counter;
+    QTRY_VERIFY(settings->findChild<WindowTimer *>("Timer1")->isActive());
+    settings->Citac = 0;
+    form->Citac = 0;
+    qApp->installEventFilter(&counter);
+    QTRY_VERIFY(settings->Citac >= 20);
+    qApp->removeEventFilter(&counter);
+
+    // Both windows ticked on each timer event, and no other timer woke the program in between;
+    // one event to spare for the timer that blinks a text cursor.
+    QCOMPARE(form->Citac, settings->Citac);
+    QVERIFY2(counter.timerEvents <= int(settings->Citac) + 1,
+             qPrintable(QStringLiteral("%1 timer events for %2 ticks")
+                            .arg(counter.timerEvents)
+                            .arg(settings->Citac)));
 }
 
 void TestForm2::helpButtons_data()

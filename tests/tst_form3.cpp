@@ -52,6 +52,7 @@ private slots:
     void linkPressAction();
     void lightPattern();
     void lightsRelitOnReopening();
+    void ticksOnTwoBeatsInThree();
     void silentWhileMinimized();
     void helpOpensOverAbout();
 
@@ -287,9 +288,30 @@ void TestForm3::lightsRelitOnReopening()
     QCOMPARE(lightStates(), "1100");
 }
 
+void TestForm3::ticksOnTwoBeatsInThree()
+{
+    // The 15 ms timer on the 10 ms heartbeat: a whole cycle of the About window's 30 ticks
+    // takes 45 beats, as long as one of the main window's.
+    QTRY_VERIFY(about->findChild<WindowTimer *>("Timer1")->isActive());
+    about->Citac = 0;
+    form->Citac = 0;
+    // Ticks at beats 2, 3, 5, 6, ... from a fresh start.
+    about->findChild<WindowTimer *>("Timer1")->start();
+    QString ticked;
+    for (int beat = 1; beat <= 45; ++beat) {
+        const float before = about->Citac;
+        WindowTimer::beat();
+        ticked += about->Citac != before ? u'1' : u'0';
+    }
+    QCOMPARE(ticked, QString("011").repeated(15));
+    QCOMPARE(about->Citac, 0.0f);
+    QCOMPARE(form->Citac, 0.0f);
+    QCOMPARE(lightStates(), "1111");
+}
+
 void TestForm3::silentWhileMinimized()
 {
-    auto *timer = about->findChild<QTimer *>("Timer1", Qt::FindDirectChildrenOnly);
+    auto *timer = about->findChild<WindowTimer *>("Timer1", Qt::FindDirectChildrenOnly);
     QVERIFY(timer);
     QTRY_VERIFY(timer->isActive());
 
