@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +50,9 @@ private:
     void showSettings();
     void showAbout();
     void showValue(const QString &title, double value);
+    // The input (true) or the result pop-up, once the event being handled is done.
+    void showValueLater(bool input);
+    static bool isEnter(const QKeyEvent *key);
 
     NumberText m_numbers;
     // The input and mode the last conversion started from, and whether it got as far as the
@@ -59,6 +63,8 @@ private:
     QString m_triedInput;
     QString m_triedMode;
     QString m_result;
+    // When Enter was last let go in a box, to tell a held Enter from a new press.
+    quint64 m_enterReleased = 0;
     Form2 *m_settings = nullptr; // created on first use
     Form3 *m_about = nullptr; // created on first use
 
