@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include "accessibletextbox.h"
+#include "announcement.h"
 #include "appearance.h"
 #include "form2.h"
 #include "form3.h"
@@ -9,7 +10,6 @@
 #include "pushbutton.h"
 #include "unitnames.h"
 
-#include <QAccessible>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -59,6 +59,8 @@ void Form1::createControls()
     Command1 = place<PushButton>(this, "Command1", fromTwips(1200, 720, 495, 255));
     Command1->setText(QStringLiteral("<=>"));
     Command1->setAccessibleName(QStringLiteral("Obrátit převod")); // described in apply()
+    m_direction = new Announcement(this);
+    m_direction->setObjectName(QStringLiteral("direction"));
     connect(Command1, &QPushButton::clicked, this, &Form1::reverseMode);
     Command2 = place<PushButton>(this, "Command2", fromTwips(1800, 720, 975, 255));
     Command2->setText(QStringLiteral("Nápověda"));
@@ -115,13 +117,8 @@ void Form1::apply(const Application &application)
         Text2->setAccessibleDescription(
             QStringLiteral("Převedená hodnota %1").arg(unitInWords(mode.outputLabel)));
     }
-    if (windowTitle() != application.title) {
+    if (windowTitle() != application.title)
         setWindowTitle(application.title.toString());
-        // Qt tells a screen reader nothing of a new title; the title names the direction,
-        // which a reverse changes while the focus stays on the button.
-        QAccessibleEvent named(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&named);
-    }
 }
 
 void Form1::tick()
@@ -158,8 +155,11 @@ void Form1::tick()
 
 void Form1::reverseMode()
 {
-    if (const std::optional<Application> reversed = reverse(Prevod))
+    if (const std::optional<Application> reversed = reverse(Prevod)) {
         apply(*reversed);
+        // The focus stays on the button, so a screen reader is told the new direction.
+        m_direction->announce(windowTitle());
+    }
 }
 
 void Form1::showSettings()

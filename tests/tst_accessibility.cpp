@@ -127,6 +127,7 @@ private slots:
     void boundaryAnswers();
     void wholeValueRead_data();
     void wholeValueRead();
+    void reverseIsAnnounced();
     void enterShowsTheValue_data();
     void enterShowsTheValue();
 
@@ -711,6 +712,33 @@ void TestAccessibility::wholeValueRead()
         QCOMPARE(accessible->attributes(offset, &start, &end), QString());
         QCOMPARE(QPoint(start, end), QPoint(0, int(value.size())));
     }
+}
+
+void TestAccessibility::reverseIsAnnounced()
+{
+    // The focus stays on the button: what a screen reader is told is the new direction, as a
+    // notification of the main window.
+    QObject *direction = form->findChild<QObject *>("direction");
+    QVERIFY(direction);
+    QAccessibleInterface *announced = QAccessible::queryAccessibleInterface(direction);
+    QVERIFY(announced);
+    QCOMPARE(announced->role(), QAccessible::Notification);
+    QCOMPARE(announced->parent(), QAccessible::queryAccessibleInterface(form.get()));
+    auto *reverse = form->findChild<QPushButton *>("Command1");
+    QTest::keyClick(reverse, Qt::Key_Space);
+    QCOMPARE(announced->text(QAccessible::Name), "QEM - Teplota °F=>°C");
+    QTest::keyClick(reverse, Qt::Key_Space);
+    QCOMPARE(announced->text(QAccessible::Name), "QEM - Teplota °C=>°F");
+    form->apply(*select({Category::Teplota, 2}));
+    QTest::mouseClick(reverse, Qt::LeftButton);
+    QCOMPARE(announced->text(QAccessible::Name), "QEM - Teplota K=>°F");
+    // A mode chosen in the settings window is told there, by the option chosen.
+    form->apply(*select({Category::Rychlost, 0}));
+    QCOMPARE(announced->text(QAccessible::Name), "QEM - Teplota K=>°F");
+    // Nor is anything told where the button does nothing.
+    form->apply(*select({Category::Rychlost, 2}));
+    QTest::mouseClick(reverse, Qt::LeftButton);
+    QCOMPARE(announced->text(QAccessible::Name), "QEM - Teplota K=>°F");
 }
 
 void TestAccessibility::enterShowsTheValue_data()
