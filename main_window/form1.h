@@ -66,7 +66,7 @@ private:
     QString m_result;
     // When Enter was last let go in a box, to tell a held Enter from a new press.
     quint64 m_enterReleased = 0;
-    Announcement *m_direction; // tells a screen reader where a reverse turned
+    Announcement *m_direction = nullptr; // tells a screen reader where a reverse turned
     Form2 *m_settings = nullptr; // created on first use
     Form3 *m_about = nullptr; // created on first use
 
