@@ -69,6 +69,8 @@ void Form3::createControls()
                         QStringLiteral("v1.0") + QString(33, u' ') + QStringLiteral("Id.:58403"));
     Label1->setFont(msSansSerif(9.75, true));
 
+    // Tab leads from the button, where the focus starts, to the link and back.
+    setTabOrder(Command1, Label5);
     Command1->setFocus();
 }
 

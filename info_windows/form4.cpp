@@ -37,6 +37,8 @@ constexpr HelpLine HelpLines[] = {
      u"Dvojkliknutím do zadávacího pole můžeme zobrazit celou hodnotu (pokud se nevejde do "
      u"pole)."},
     {"Label10", {120, 3000, 2415, 255}, u"Tlačítkem <=> lze převod obrátit."},
+    // The keyboard's ways to the pop-ups and to the About window's link, beside the last line.
+    {"Label12", {2640, 3000, 4335, 255}, u"Hodnotu ukáže i Enter v poli, k odkazu vede Tab."},
 };
 
 } // namespace

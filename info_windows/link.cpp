@@ -1,7 +1,10 @@
 #include "link.h"
 
 #include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 namespace Zerudazer {
 
@@ -51,6 +54,31 @@ Link::Link(QWidget *parent)
 {
     [[maybe_unused]] static const bool accessible
         = (QAccessible::installFactory(accessibleLink), true);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void Link::keyPressEvent(QKeyEvent *event)
+{
+    const bool activates = event->modifiers() == Qt::NoModifier
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Space);
+    const bool keypadEnter
+        = event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter;
+    if (!activates && !keypadEnter)
+        return QLabel::keyPressEvent(event);
+    // A held key opens the page once.
+    if (!event->isAutoRepeat())
+        emit activated();
+}
+
+void Link::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }
 
 void Link::mousePressEvent(QMouseEvent *event)

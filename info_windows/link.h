@@ -4,8 +4,9 @@
 
 namespace Zerudazer {
 
-// A label that acts as a web link: a left click on it, or a screen reader's press action,
-// activates it. It takes no keyboard focus, so the press action is the keyboard's way in.
+// A label that acts as a web link: a left click on it, Enter or Space while it has the focus,
+// or a screen reader's press action, activates it. Tab gives it the focus, a click does not,
+// and it shows the focus with a frame round its text.
 class Link : public QLabel
 {
     Q_OBJECT
@@ -17,6 +18,8 @@ signals:
     void activated();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -1,5 +1,7 @@
 #include "form1.h"
 
+#include "accessibletextbox.h"
+#include "announcement.h"
 #include "appearance.h"
 #include "form2.h"
 #include "form3.h"
@@ -39,6 +41,7 @@ void Form1::createControls()
     setFont(dialogFont());
     setFixedWindowSize(this, {fromTwips(2895), fromTwips(1440)});
 
+    installAccessibleTextBoxes();
     Frame1 = place<QGroupBox>(this, "Frame1", fromTwips(100, 0, 1335, 615));
     Text1 = place<QLineEdit>(Frame1, "Text1", fromTwips(120, 240, 1095, 285));
     Text1->setText(QStringLiteral("0"));
@@ -56,6 +59,8 @@ void Form1::createControls()
     Command1 = place<PushButton>(this, "Command1", fromTwips(1200, 720, 495, 255));
     Command1->setText(QStringLiteral("<=>"));
     Command1->setAccessibleName(QStringLiteral("Obrátit převod")); // described in apply()
+    m_direction = new Announcement(this);
+    m_direction->setObjectName(QStringLiteral("direction"));
     connect(Command1, &QPushButton::clicked, this, &Form1::reverseMode);
     Command2 = place<PushButton>(this, "Command2", fromTwips(1800, 720, 975, 255));
     Command2->setText(QStringLiteral("Nápověda"));
@@ -150,8 +155,11 @@ void Form1::tick()
 
 void Form1::reverseMode()
 {
-    if (const std::optional<Application> reversed = reverse(Prevod))
+    if (const std::optional<Application> reversed = reverse(Prevod)) {
         apply(*reversed);
+        // The focus stays on the button, so a screen reader is told the new direction.
+        m_direction->announce(windowTitle());
+    }
 }
 
 void Form1::showSettings()
@@ -170,6 +178,24 @@ void Form1::showAbout()
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((watched == Text1 || watched == Text2) && event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (isEnter(key))
+            m_enterReleased = key->timestamp();
+    }
+    if ((watched == Text1 || watched == Text2) && event->type() == QEvent::KeyPress) {
+        // Enter shows the box's full value, as a double-click does. A held Enter, as when it
+        // closes the pop-up, repeats: a repeat, or a press that comes at the very time of the
+        // release before it, is the same keystroke and opens nothing. (A time of 0 is none.)
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (isEnter(key)) {
+            const bool repeated = key->isAutoRepeat()
+                || (key->timestamp() != 0 && key->timestamp() == m_enterReleased);
+            if (!repeated)
+                showValueLater(watched == Text1);
+            return true;
+        }
+    }
     if (watched == Text1 && event->type() == QEvent::KeyPress) {
         // Most keyboard layouts give the keypad's decimal key a full stop whatever the
         // regional settings; type the separator that numbers are read with instead.
@@ -181,19 +207,31 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (event->type() == QEvent::MouseButtonDblClick) {
-        // Shown once the double-click has been handled, so the box is not left mid-event
-        // while the message box runs its own event loop.
-        if (watched == Text1) {
-            QMetaObject::invokeMethod(
-                this, [this] { showValue(QStringLiteral("Zadáno :"), Zadano); },
-                Qt::QueuedConnection);
-        } else if (watched == Text2) {
-            QMetaObject::invokeMethod(
-                this, [this] { showValue(QStringLiteral("Výsledek :"), Vysledek); },
-                Qt::QueuedConnection);
-        }
+        if (watched == Text1 || watched == Text2)
+            showValueLater(watched == Text1);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool Form1::isEnter(const QKeyEvent *key)
+{
+    return (key->key() == Qt::Key_Return && key->modifiers() == Qt::NoModifier)
+        || (key->key() == Qt::Key_Enter && key->modifiers() == Qt::KeypadModifier);
+}
+
+void Form1::showValueLater(bool input)
+{
+    // Shown once the event has been handled, so the box is not left mid-event while the
+    // message box runs its own event loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this, input] {
+            if (input)
+                showValue(QStringLiteral("Zadáno :"), Zadano);
+            else
+                showValue(QStringLiteral("Výsledek :"), Vysledek);
+        },
+        Qt::QueuedConnection);
 }
 
 void Form1::showValue(const QString &title, double value)

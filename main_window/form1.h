@@ -7,12 +7,14 @@
 #include <QWidget>
 
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace Zerudazer {
 
+class Announcement;
 class Form2;
 class Form3;
 class Light;
@@ -49,6 +51,9 @@ private:
     void showSettings();
     void showAbout();
     void showValue(const QString &title, double value);
+    // The input (true) or the result pop-up, once the event being handled is done.
+    void showValueLater(bool input);
+    static bool isEnter(const QKeyEvent *key);
 
     NumberText m_numbers;
     // The input and mode the last conversion started from, and whether it got as far as the
@@ -59,6 +64,9 @@ private:
     QString m_triedInput;
     QString m_triedMode;
     QString m_result;
+    // When Enter was last let go in a box, to tell a held Enter from a new press.
+    quint64 m_enterReleased = 0;
+    Announcement *m_direction = nullptr; // tells a screen reader where a reverse turned
     Form2 *m_settings = nullptr; // created on first use
     Form3 *m_about = nullptr; // created on first use
 

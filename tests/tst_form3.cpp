@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,7 +45,9 @@ private slots:
 
     void opensFromMainWindow();
     void contents();
-    void onlyTheButtonTakesFocus();
+    void tabLeadsToTheLink();
+    void linkKeys_data();
+    void linkKeys();
     void linkStyle();
     void linkClick_data();
     void linkClick();
@@ -154,16 +157,73 @@ void TestForm3::contents()
     QCOMPARE(image1->contentsRect().size(), QSize(64, 192));
 }
 
-void TestForm3::onlyTheButtonTakesFocus()
+void TestForm3::tabLeadsToTheLink()
 {
     auto *command1 = control<QPushButton>("Command1");
+    auto *label5 = control<QLabel>("Label5");
+    about->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), about);
     QCOMPARE(about->focusWidget(), command1);
+    const QImage unfocused = label5->grab().toImage();
     QTest::keyClick(command1, Qt::Key_Tab);
+    QCOMPARE(about->focusWidget(), label5);
+    // The focus shows, as on a button.
+    QVERIFY(label5->grab().toImage() != unfocused);
+    QTest::keyClick(label5, Qt::Key_Tab);
+    QCOMPARE(about->focusWidget(), command1);
+    QTest::keyClick(command1, Qt::Key_Backtab);
+    QCOMPARE(about->focusWidget(), label5);
+    QTest::keyClick(label5, Qt::Key_Backtab);
+    QCOMPARE(about->focusWidget(), command1);
+
+    // A click opens the page and leaves the focus where it was.
+    QTest::mouseClick(about->windowHandle(), Qt::LeftButton, {},
+                      label5->mapTo(about, label5->rect().center()));
+    QCOMPARE(browser.opened.size(), 1);
     QCOMPARE(about->focusWidget(), command1);
     for (const QWidget *child : about->findChildren<QWidget *>()) {
         if (child != command1)
-            QCOMPARE(child->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(child->focusPolicy(), child == label5 ? Qt::TabFocus : Qt::NoFocus);
     }
+}
+
+void TestForm3::linkKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << false << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << false << true;
+    QTest::newRow("Enter held") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true << false;
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                << false << false;
+    QTest::newRow("a letter") << int(Qt::Key_A) << Qt::KeyboardModifiers() << false << false;
+}
+
+void TestForm3::linkKeys()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, autoRepeat);
+    QFETCH(bool, opens);
+
+    auto *label5 = control<QLabel>("Label5");
+    QTest::keyClick(control<QPushButton>("Command1"), Qt::Key_Tab);
+    QCOMPARE(about->focusWidget(), label5);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+    QApplication::sendEvent(label5, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), autoRepeat);
+    QApplication::sendEvent(label5, &release);
+
+    const QList<QUrl> expected = opens ? QList {QUrl(Credits::WebUrl.toString())} : QList<QUrl> {};
+    QCOMPARE(browser.opened, expected);
+    // Enter on the link is the link's: the button does not open the help window too.
+    QCOMPARE(QApplication::activeModalWidget(), about);
+    QVERIFY(!about->findChild<Form4 *>());
 }
 
 void TestForm3::linkStyle()
@@ -236,12 +296,12 @@ void TestForm3::linkDoubleClickOpensOnce()
 
 void TestForm3::linkPressAction()
 {
-    // A screen reader reaches the link, which takes no focus, and presses it.
+    // A screen reader reaches the link, which Tab also reaches, and presses it.
     QAccessibleInterface *link = QAccessible::queryAccessibleInterface(control<QLabel>("Label5"));
     QCOMPARE(link->role(), QAccessible::Link);
     QCOMPARE(link->text(QAccessible::Name), Credits::WebAddress.toString().toUpper());
     QCOMPARE(link->text(QAccessible::Description), "Otevře webovou stránku výrobce v prohlížeči");
-    QVERIFY(!link->state().focusable);
+    QVERIFY(link->state().focusable);
     QAccessibleActionInterface *actions = link->actionInterface();
     QVERIFY(actions);
     QCOMPARE(actions->actionNames(), QStringList {QAccessibleActionInterface::pressAction()});

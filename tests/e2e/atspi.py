@@ -5,7 +5,7 @@ Used by run_e2e.py: ScreenReader starts a D-Bus session bus of its own in a Sess
 screen reader on as Orca does (org.a11y.Status.ScreenReaderEnabled, which starts the AT-SPI bus
 and registry), and reads the tree by running this file as a script:
 
-  atspi.py enable
+  atspi.py enable               prints the AT-SPI bus's address
   atspi.py tree PID             the application's tree as JSON
   atspi.py do PID ROLE NAME ACTION
 """
@@ -46,7 +46,10 @@ class ScreenReader:
         self.env = {"DBUS_SESSION_BUS_ADDRESS": address}
         self.session_env = {**session.env, **self.env}
         self.python = _python()
-        self.run("enable")
+        # Given to the screen reader's side by name: left to find it, libatspi takes the bus
+        # the X server's root window names, which may be an earlier session bus's. (Qt finds
+        # it through the session bus; given the variable, Qt 6.4 does not register at all.)
+        self.session_env["AT_SPI_BUS_ADDRESS"] = self.run("enable").strip()
 
     def run(self, *args):
         result = subprocess.run([self.python, os.path.join(HERE, "atspi.py"), *map(str, args)],
@@ -114,6 +117,10 @@ def main(argv):
                       GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
                                              GLib.Variant("b", True))),
                       None, Gio.DBusCallFlags.NONE, 10000, None)
+        address = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 10000,
+                                None)
+        print(address.unpack()[0])
         return 0
     application = _application(int(argv[2]))
     if argv[1] == "tree":

@@ -17,6 +17,7 @@ import traceback
 
 from atspi import ScreenReader, find
 from layout import About, Box, Help, Main, Settings
+from orca import Orca
 from xsession import Program, Session, has_ink, lit, wait_until
 
 CZECH = {"LANG": "cs_CZ.UTF-8"}
@@ -521,11 +522,88 @@ def screen_reader(t):
 
         about = open_about(p)
         links = find(window("dialog", About.TITLE), "link")
-        expect([(w["actions"], w["focusable"]) for w in links], [(["Press"], False)],
+        expect([(w["actions"], w["focusable"]) for w in links], [(["Press"], True)],
                "the About window's links: their actions, whether they take the focus")
         reader.do(pid, "link", links[0]["name"], "Press")
         browser.expect_one_call(t, p, about, About.LIGHTS)
         close(p, about, "the About window")
+        p.quit()
+
+
+@case("Orca reads the whole values, the units and a reverse's direction, and nothing freezes",
+      seconds=150)
+def orca(t):
+    reader = ScreenReader(t.session)
+    with Orca(t.session, reader) as orca:
+        p = t.start({**CZECH, **reader.env})
+        said = orca.wait_said("QEM - Teplota °C=>°F frame", 0, timeout=30)
+        said = orca.wait_said("Obrátit převod push button", said)
+
+        def press(*keys, window=p.main):
+            p.session.keys(window, *keys)
+
+        def read_values(start, end, value, box):
+            # Every number read for the box is its whole value, not one character short.
+            numbers = orca.numbers(start, end)
+            if not numbers or set(numbers) != {value}:
+                raise AssertionError(f"{box}: Orca should read {value!r}, it read {numbers!r} "
+                                     f"in {orca.since(start)[:end - start]!r}")
+
+        # Tab through the main window: each box's unit in words and its whole value.
+        press("Tab", "Tab")
+        said = orca.wait_said("Nastavení push button", said)
+        press("Tab")
+        said = orca.wait_said("Číslo k převodu ve stupních Celsia", said)
+        start = said
+        press("Tab")
+        said = orca.wait_said("Převedená hodnota ve stupních Fahrenheita", said)
+        read_values(start, said, "32", "the result box")
+
+        # By words in the input box: to the start and back to the end of the text, where a
+        # word query used to loop for ever.
+        press("shift+Tab")
+        said = orca.wait_said("Číslo k převodu ve stupních Celsia", said)
+        press("ctrl+Left")
+        said = orca.wait_said("0", said)
+        press("ctrl+Right")
+        said = orca.wait_said("left control", said)
+        # Typed over the whole text, after it: the program still takes keys and converts.
+        press("ctrl+a")
+        p.session.type(p.main, "37")
+        said = orca.wait_said("7", said)
+        start = said
+        press("Tab")
+        said = orca.wait_said("98,6", said)
+        press("Tab")
+        said = orca.wait_said("Obrátit převod push button", said)
+        read_values(start, said, "98,6", "the result box")
+
+        # The reverse says its new direction; the units follow.
+        press("space")
+        said = orca.wait_said("QEM - Teplota °F=>°C", said)
+        p.wait_title("QEM - Teplota °F=>°C")
+        press("Tab", "Tab", "Tab")
+        said = orca.wait_said("Číslo k převodu ve stupních Fahrenheita", said)
+        start = said
+        press("Tab")
+        said = orca.wait_said("2,77777777777778", said)
+        press("Tab")
+        said = orca.wait_said("Obrátit převod push button", said)
+        read_values(start, said, "2,77777777777778", "the result box")
+
+        # Return on "Nastavení" opens the settings window; the arrows choose °C <> K there.
+        press("Tab", "Tab")
+        said = orca.wait_said("Nastavení push button", said)
+        press("Return")
+        window = p.window_titled(Settings.TITLE)
+        said = orca.wait_said(Settings.TITLE, said)
+        press("Tab", window=window)
+        said = orca.wait_said("Stupně Celsia a stupně Fahrenheita", said)
+        press("Down", window=window)
+        said = orca.wait_said("Stupně Celsia a kelviny", said)
+        p.wait_title("QEM - Teplota °C=>K")
+        close(p, window, "the settings window")
+        wait_result(p, "310,15")
         p.quit()
 
 

@@ -1,0 +1,135 @@
+"""A real screen reader on a ScreenReader's bus: Orca, speaking through speech-dispatcher and
+espeak-ng into a null sound card, and what it says, read from its debug log.
+
+Orca writes its log to a terminal of ours, which Python flushes line by line: written to a
+file, the log would reach us in blocks, the last thing said held back until more comes.
+"""
+
+import os
+import re
+import shutil
+import threading
+import tty
+
+from xsession import wait_until
+
+TOOLS = ("orca", "speech-dispatcher", "espeak-ng")
+# One utterance of the log: SPEECH OUTPUT: 'text', and maybe the voice's settings after it.
+SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)'( ?\{'established'.*\})?$")
+
+SPEECHD_CONF = """\
+AudioOutputMethod "alsa"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+LogLevel 3
+"""
+
+
+class Orca:
+    """Orca started in a session; a context manager that ends it and its speech server."""
+
+    def __init__(self, session, reader):
+        missing = [tool for tool in TOOLS if shutil.which(tool) is None]
+        if missing:
+            raise RuntimeError("missing: " + " ".join(missing)
+                               + " (make deps installs debian-packages.txt)")
+        self.session = session
+        self.said = []  # what Orca spoke, in order
+        self.lock = threading.Lock()
+        self.processes = []
+        self.fds = []
+        self.reader_thread = None
+        env = dict(reader.session_env)
+        # Orca's own words stay English whatever the program's regional settings.
+        env["LC_ALL"] = "C.UTF-8"
+        # espeak-ng speaks into ALSA's null device: the whole chain runs, nobody hears it.
+        with open(os.path.join(session.home, ".asoundrc"), "w") as asoundrc:
+            asoundrc.write("pcm.!default { type null }\n")
+        config = os.path.join(session.home, "speech-dispatcher")
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "speechd.conf"), "w") as conf:
+            conf.write(SPEECHD_CONF)
+        socket = os.path.join(session.home, "speechd.sock")
+        env["SPEECHD_ADDRESS"] = "unix_socket:" + socket
+        self.env = env
+        try:
+            self.processes.append(session.spawn(
+                ["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
+                 "--log-dir", session.home, "--socket-path", socket], env=env))
+            wait_until("speech-dispatcher's socket", lambda: os.path.exists(socket), 15)
+            master, terminal = os.openpty()
+            self.fds = [master, terminal]
+            tty.setraw(terminal)
+            self.reader_thread = threading.Thread(target=self._read, args=(master,), daemon=True)
+            self.reader_thread.start()
+            self.processes.append(session.spawn(
+                ["orca", "--debug-file", os.ttyname(terminal)], env=env))
+            self.wait_said("Screen reader on", 0, timeout=30)
+        except BaseException:
+            self.close()
+            raise
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except Exception:
+                    process.kill()
+                    process.wait()
+        self.processes.clear()
+        for fd in self.fds:
+            os.close(fd)
+        self.fds.clear()
+        if self.reader_thread:
+            self.reader_thread.join(5)
+
+    def _read(self, master):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            *lines, pending = (pending + chunk).split(b"\n")
+            for line in lines:
+                match = SPOKEN.search(line.decode(errors="replace"))
+                if match:
+                    with self.lock:
+                        self.said.append(match.group(1))
+
+    def mark(self):
+        """Where what is said next begins."""
+        with self.lock:
+            return len(self.said)
+
+    def since(self, mark):
+        with self.lock:
+            return self.said[mark:]
+
+    def numbers(self, start, end):
+        """The numbers Orca read out between two marks: each utterance that starts with one."""
+        return [spoken.split(" ")[0].rstrip(".") for spoken in self.since(start)[:end - start]
+                if spoken[:1].isdigit() or spoken[:2].lstrip("-")[:1].isdigit()]
+
+    def wait_said(self, text, mark, timeout=15):
+        """Waits until Orca says something holding text, after mark; gives the mark after it."""
+        def found():
+            for i, spoken in enumerate(self.since(mark)):
+                if text in spoken:
+                    return (mark + i + 1,)
+            return None
+
+        try:
+            return wait_until(f"Orca to say {text!r}", found, timeout)[0]
+        except AssertionError:
+            raise AssertionError(f"Orca did not say {text!r}; it said {self.since(mark)!r}")
