@@ -25,6 +25,12 @@ LogLevel 3
 """
 
 
+def button(name):
+    """What Orca says of a focused push button: Orca 43 names the role "push button", Orca 48
+    "button"."""
+    return re.compile(re.escape(name) + r" (push )?button")
+
+
 class Orca:
     """Orca started in a session; a context manager that ends it and its speech server."""
 
@@ -122,10 +128,11 @@ class Orca:
                 if spoken[:1].isdigit() or spoken[:2].lstrip("-")[:1].isdigit()]
 
     def wait_said(self, text, mark, timeout=15):
-        """Waits until Orca says something holding text, after mark; gives the mark after it."""
+        """Waits until Orca says something holding text (a string or a pattern), after mark;
+        gives the mark after it."""
         def found():
             for i, spoken in enumerate(self.since(mark)):
-                if text in spoken:
+                if (text.search(spoken) if isinstance(text, re.Pattern) else text in spoken):
                     return (mark + i + 1,)
             return None
 

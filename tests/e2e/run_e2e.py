@@ -17,7 +17,7 @@ import traceback
 
 from atspi import ScreenReader, find
 from layout import About, Box, Help, Main, Settings
-from orca import Orca
+from orca import Orca, button
 from xsession import Program, Session, has_ink, lit, wait_until
 
 CZECH = {"LANG": "cs_CZ.UTF-8"}
@@ -537,7 +537,7 @@ def orca(t):
     with Orca(t.session, reader) as orca:
         p = t.start({**CZECH, **reader.env})
         said = orca.wait_said("QEM - Teplota °C=>°F frame", 0, timeout=30)
-        said = orca.wait_said("Obrátit převod push button", said)
+        said = orca.wait_said(button("Obrátit převod"), said)
 
         def press(*keys, window=p.main):
             p.session.keys(window, *keys)
@@ -551,7 +551,7 @@ def orca(t):
 
         # Tab through the main window: each box's unit in words and its whole value.
         press("Tab", "Tab")
-        said = orca.wait_said("Nastavení push button", said)
+        said = orca.wait_said(button("Nastavení"), said)
         press("Tab")
         said = orca.wait_said("Číslo k převodu ve stupních Celsia", said)
         start = said
@@ -575,7 +575,7 @@ def orca(t):
         press("Tab")
         said = orca.wait_said("98,6", said)
         press("Tab")
-        said = orca.wait_said("Obrátit převod push button", said)
+        said = orca.wait_said(button("Obrátit převod"), said)
         read_values(start, said, "98,6", "the result box")
 
         # The reverse says its new direction; the units follow.
@@ -588,12 +588,12 @@ def orca(t):
         press("Tab")
         said = orca.wait_said("2,77777777777778", said)
         press("Tab")
-        said = orca.wait_said("Obrátit převod push button", said)
+        said = orca.wait_said(button("Obrátit převod"), said)
         read_values(start, said, "2,77777777777778", "the result box")
 
         # Return on "Nastavení" opens the settings window; the arrows choose °C <> K there.
         press("Tab", "Tab")
-        said = orca.wait_said("Nastavení push button", said)
+        said = orca.wait_said(button("Nastavení"), said)
         press("Return")
         window = p.window_titled(Settings.TITLE)
         said = orca.wait_said(Settings.TITLE, said)
