@@ -2,9 +2,9 @@
 # Builds the Debian source and binary packages from a copy of the source tree, so that the
 # checkout stays clean and every output lands in OUT_DIR: the .dsc and its tarball, the
 # program's .deb and its -dbgsym .deb, the .buildinfo, the .changes and the build log.
-# Usage: build-package.sh SOURCE_DIR OUT_DIR
+# Usage: build-package.sh SOURCE_DIR OUT_DIR [JOBS]
 set -eu
-src=$(cd "$1" && pwd) out=$2
+src=$(cd "$1" && pwd) out=$2 jobs=${3:-auto}
 name=$(cd "$src" && dpkg-parsechangelog -S Source)
 version=$(cd "$src" && dpkg-parsechangelog -S Version)
 rm -rf "$out"
@@ -20,7 +20,7 @@ else
     tar -C "$src" --exclude=./build -cf - . | tar -C "$tree" -xf -
 fi
 cd "$tree"
-if ! dpkg-buildpackage -us -uc -Jauto >"$out/build.log" 2>&1; then
+if ! dpkg-buildpackage -us -uc -J"$jobs" >"$out/build.log" 2>&1; then
     tail -n 60 "$out/build.log"
     exit 1
 fi
