@@ -4,7 +4,7 @@
 # program's .deb and its -dbgsym .deb, the .buildinfo, the .changes and the build log.
 # Usage: build-package.sh SOURCE_DIR OUT_DIR [JOBS]
 set -eu
-src=$(cd "$1" && pwd) out=$2 jobs=${3:-auto}
+src=$(cd "$1" && pwd -P) out=$2 jobs=${3:-auto}
 name=$(cd "$src" && dpkg-parsechangelog -S Source)
 version=$(cd "$src" && dpkg-parsechangelog -S Version)
 rm -rf "$out"
@@ -17,7 +17,7 @@ if [ "$(git -C "$src" rev-parse --show-toplevel 2>/dev/null)" = "$src" ]; then
         xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
         tar --null -T - -cf -) | tar -C "$tree" -xf -
 else
-    tar -C "$src" --exclude=./build -cf - . | tar -C "$tree" -xf -
+    tar -C "$src" --exclude=./build --exclude=./.git -cf - . | tar -C "$tree" -xf -
 fi
 cd "$tree"
 if ! dpkg-buildpackage -us -uc -J"$jobs" >"$out/build.log" 2>&1; then
