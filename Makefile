@@ -37,10 +37,9 @@ fuzz: test-deps
 	cmake --build --preset fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz --timeout $$(($(FUZZ_SECONDS) + 600))
 
+# The Debian source and binary packages, built by dpkg-buildpackage into build/package/.
 package: test-deps
-	cmake --preset package
-	cmake --build --preset package
-	cpack --preset package
+	sh scripts/build-package.sh . build/package
 
 # A picture of each window under Xvfb, into docs/.
 screenshots: test-deps

@@ -52,7 +52,7 @@ void DisplayWatch::hold(QtMsgType type, const QMessageLogContext &context, const
     if (type == QtFatalMsg) {
         // No platform plugin could be made, the only fatal error on the way to a display.
         // Nothing was set up that needs tearing down, and nothing must dump a core.
-        std::fputs(qPrintable(watch->failure() + u'\n'), stderr);
+        std::fprintf(stderr, "%s\n", qPrintable(watch->failure()));
         std::_Exit(1);
     }
     watch->m_held.append(

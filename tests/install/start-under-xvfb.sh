@@ -1,6 +1,7 @@
 #!/bin/sh
 # Starts the installed program on an X server of its own and checks that its main window is
-# shown with its title, its icon and the window class that the menu entry names.
+# shown with its title, its icon and the window class that the menu entry names, and that it
+# converts what is typed into it. The package's autopkgtest runs it too.
 # Usage: start-under-xvfb.sh BINARY TITLE
 set -eu
 binary=$1 title=$2
@@ -66,4 +67,24 @@ case $icon in
 *"Icon ("*) echo "ok: the icon is set ($icon)" ;;
 *) echo "FAIL: no icon: $icon"; status=1 ;;
 esac
+
+# 100 typed into the input box (left) reads back as 212 from the result box (right), copied
+# as a person copies it. No window manager runs, so a click is what gives the focus.
+size=$(xwininfo -id "$window" | sed -n 's/^ *Width: *//p; s/^ *Height: *//p' | tr '\n' ' ')
+width=${size%% *} height=${size#* }
+height=${height% }
+click() { xdotool mousemove --window "$window" "$1" $((height / 4)) click 1; }
+click $((width / 5))
+xdotool key ctrl+a type 100
+copied() {
+    click $((width * 3 / 4))
+    xdotool key ctrl+a ctrl+c
+    result=$(timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null || true)
+    [ "$result" = 212 ]
+}
+if wait_for copied; then
+    echo "ok: 100 converts to $result"
+else
+    echo "FAIL: 100 converts to '$result', expected 212"; status=1
+fi
 exit $status

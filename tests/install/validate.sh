@@ -10,11 +10,12 @@ desktop)
     ;;
 metainfo)
     # The file on its own, then the installed tree, which also checks that the desktop file
-    # and the icon it names are where the metadata says.
-    for check in "validate --no-net $2" "validate-tree --no-net $3"; do
+    # and the icon it names are where the metadata says. Of the pedantic hints, an upper-case
+    # letter in the id counts too, as AppStream asks for lower-case ids.
+    for check in "validate --pedantic --no-net $2" "validate-tree --pedantic --no-net $3"; do
         out=$(appstreamcli $check 2>&1) || { echo "$out"; exit 1; }
         echo "$out"
-        if printf '%s\n' "$out" | grep -Eq '^ *[EW]: '; then
+        if printf '%s\n' "$out" | grep -Eq '^ *([EW]: |P: .*cid-contains-uppercase-letter)'; then
             exit 1
         fi
     done
