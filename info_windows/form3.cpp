@@ -1,6 +1,7 @@
 #include "form3.h"
 
 #include "appearance.h"
+#include "banner.h"
 #include "credits.h"
 #include "form4.h"
 #include "light.h"
@@ -31,10 +32,9 @@ void Form3::createControls()
     setFont(dialogFont());
     setFixedSize(fromTwips(4680), fromTwips(3120));
 
-    Image1 = place<QLabel>(this, "Image1", fromTwips(120, 120, 1020, 2940));
+    Image1 = place<Banner>(this, "Image1", fromTwips(120, 120, 1020, 2940));
     Image1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
 
     Label2 = placeLabel(this, "Label2", fromTwips(1200, 120, 2055, 255),
                         QStringLiteral("QEM Zerudazer"));

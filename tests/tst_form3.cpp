@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <cmath>
 
 using namespace Zerudazer;
 
@@ -46,6 +47,8 @@ private slots:
     void contents();
     void onlyTheButtonTakesFocus();
     void linkStyle();
+    void bannerSharpAtEveryRatio_data();
+    void bannerSharpAtEveryRatio();
     void linkClick_data();
     void linkClick();
     void linkDoubleClickOpensOnce();
@@ -186,6 +189,41 @@ void TestForm3::linkStyle()
             blue = image.pixelColor(x, y) == QColor(0, 0, 255);
     }
     QVERIFY(blue);
+}
+
+void TestForm3::bannerSharpAtEveryRatio_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QString>("render");
+
+    // Each as the build renders the SVG for it; ratios in between are drawn from the next
+    // larger render, scaled down.
+    for (const auto &[ratio, render] :
+         {std::pair {1.0, "100"}, {1.25, "125"}, {1.5, "150"}, {1.75, "175"}, {2.0, "200"}}) {
+        QTest::addRow("%g", ratio) << ratio << QString(":/banner/%1.png").arg(render);
+    }
+}
+
+void TestForm3::bannerSharpAtEveryRatio()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(QString, render);
+
+    auto *image1 = control<QLabel>("Image1");
+    QImage painted((QSizeF(image1->size()) * ratio).toSize(), QImage::Format_RGB32);
+    painted.setDevicePixelRatio(ratio);
+    painted.fill(Qt::white);
+    image1->render(&painted);
+    const QImage expected = QImage(render).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(expected.size(), (QSizeF(64, 192) * ratio).toSize());
+
+    // Pixel for pixel the render for this ratio, inside the sunken frame.
+    const qreal inset = image1->contentsRect().left() * ratio;
+    bool found = false;
+    for (const int at : {int(std::floor(inset)), int(std::ceil(inset))}) {
+        found = found || painted.copy(QRect(QPoint(at, at), expected.size())) == expected;
+    }
+    QVERIFY2(found, qPrintable(render));
 }
 
 void TestForm3::linkClick_data()
