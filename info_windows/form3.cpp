@@ -77,14 +77,29 @@ void Form3::styleLink()
     // Auto size, colour, bold, underline, in that order. Auto size keeps the width on the text,
     // so only the text reacts to the mouse; it follows the font once that is complete.
     Label5->adjustSize();
-    QPalette palette = Label5->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    Label5->setPalette(palette);
+    colourLink();
     QFont font = Label5->font();
     font.setBold(true);
     font.setUnderline(true);
     Label5->setFont(font);
     Label5->adjustSize();
+}
+
+void Form3::colourLink()
+{
+    // Pure blue, which dark palettes would leave nearly unreadable: there it is lightened
+    // until it reads (the label is transparent, so the window's background is its own).
+    QPalette palette = Label5->palette();
+    palette.setColor(QPalette::WindowText,
+                     readableOn(QColor(0, 0, 255), this->palette().color(QPalette::Window)));
+    Label5->setPalette(palette);
+}
+
+void Form3::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        colourLink();
 }
 
 void Form3::resetControls()

@@ -1,3 +1,4 @@
+#include "appearance.h"
 #include "credits.h"
 #include "form1.h"
 #include "form3.h"
@@ -47,6 +48,8 @@ private slots:
     void contents();
     void onlyTheButtonTakesFocus();
     void linkStyle();
+    void linkReadableOnEveryPalette_data();
+    void linkReadableOnEveryPalette();
     void bannerSharpAtEveryRatio_data();
     void bannerSharpAtEveryRatio();
     void linkClick_data();
@@ -92,6 +95,7 @@ void TestForm3::cleanup()
 {
     about = nullptr;
     form.reset();
+
     QDesktopServices::unsetUrlHandler(QUrl(Credits::WebUrl.toString()).scheme());
     browser.opened.clear();
 }
@@ -189,6 +193,55 @@ void TestForm3::linkStyle()
             blue = image.pixelColor(x, y) == QColor(0, 0, 255);
     }
     QVERIFY(blue);
+}
+
+void TestForm3::linkReadableOnEveryPalette_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<bool>("blue");
+
+    // The window backgrounds of common schemes; pure blue stays wherever it reads.
+    QTest::newRow("white") << QColor(255, 255, 255) << true;
+    QTest::newRow("Fusion's light grey") << QColor(239, 239, 239) << true;
+    QTest::newRow("light grey") << QColor(190, 190, 190) << true;
+    QTest::newRow("mid grey") << QColor(128, 128, 128) << false;
+    QTest::newRow("Adwaita-Dark") << QColor(53, 53, 53) << false;
+    QTest::newRow("Breeze Dark") << QColor(32, 35, 38) << false;
+    QTest::newRow("dark blue") << QColor(0, 0, 96) << false;
+    QTest::newRow("high-contrast black") << QColor(0, 0, 0) << false;
+}
+
+// The palette changes while the window is open, as on a desktop's theme switch (set on the
+// window itself: Qt spreads an application palette from its event loop, which a test lacks).
+void TestForm3::linkReadableOnEveryPalette()
+{
+    QFETCH(QColor, window);
+    QFETCH(bool, blue);
+
+    QPalette palette = about->palette();
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText,
+                     contrast(window, Qt::white) > 4.5 ? Qt::white : Qt::black);
+    about->setPalette(palette);
+
+    auto *label5 = control<QLabel>("Label5");
+    QCOMPARE(about->palette().color(QPalette::Window), window);
+    const QColor link = label5->palette().color(QPalette::WindowText);
+    QVERIFY2(contrast(link, window) >= 4.5, qPrintable(link.name()));
+    if (blue)
+        QCOMPARE(link, QColor(0, 0, 255));
+    else
+        QVERIFY(link.blue() > link.red() && link.blue() > link.green()); // still a blue
+
+    // Painted so, on the window's background.
+    const QImage image = about->grab(label5->geometry()).toImage();
+    bool painted = false;
+    for (int y = 0; y < image.height() && !painted; ++y) {
+        for (int x = 0; x < image.width() && !painted; ++x)
+            painted = image.pixelColor(x, y) == link;
+    }
+    QVERIFY(painted);
+    QCOMPARE(image.pixelColor(0, 0), window);
 }
 
 void TestForm3::bannerSharpAtEveryRatio_data()
