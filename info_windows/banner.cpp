@@ -1,7 +1,7 @@
 #include "banner.h"
 
-#include <QPainter>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QStyle>
 #include <array>
 #include <cmath>
