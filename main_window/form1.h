@@ -16,6 +16,7 @@ namespace Zerudazer {
 class Form2;
 class Form3;
 class Light;
+class NumberBox;
 
 // The main window: converts the input box into the result box on every tick of its timer.
 class Form1 : public QWidget
@@ -65,7 +66,7 @@ private:
     QGroupBox *Frame1;
     QLineEdit *Text1;
     QGroupBox *Frame2;
-    QLineEdit *Text2;
+    NumberBox *Text2;
     QPushButton *Command1;
     QPushButton *Command2;
     QPushButton *Command3;

@@ -29,6 +29,9 @@ public:
 
     const QLocale &locale() const { return m_locale; }
 
+    // How write() spells the exponent.
+    const QString &writtenExponent() const { return m_writtenExponent; }
+
 private:
     bool groupsFit(const QList<qsizetype> &groups) const;
 

@@ -1,7 +1,9 @@
 #include "form1.h"
 #include "light.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -30,6 +32,8 @@ private slots:
     void faultKeepsResultAndStoresFaultyValue();
     void resultBoxIsRewritten();
     void resultShowsItsStart();
+    void longResultReadsAsItself_data();
+    void longResultReadsAsItself();
     void returningToEarlierInput_data();
     void returningToEarlierInput();
     void silentWhileMinimized();
@@ -183,6 +187,66 @@ void TestForm1::resultShowsItsStart()
     QVERIFY(digitsEnd > 0);
     const QRect digits(0, 0, digitsEnd + 1, start.height());
     QCOMPARE(shown.copy(digits), start.copy(digits));
+}
+
+void TestForm1::longResultReadsAsItself_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("reversed");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("end"); // what must stay in view at the end
+
+    QTest::newRow("exponent") << "123456789012345678" << true << "6,85871050068587E+16"
+                              << "E+16";
+    QTest::newRow("negative, large exponent")
+        << "-1,23456789012345E300" << false << "-2,22222220222221E+300"
+        << "E+300";
+    QTest::newRow("fifteen integer digits") << "123456789012345" << false << "222222220222253"
+                                            << "3";
+    QTest::newRow("long fraction") << "100" << true << "37,7777777777778"
+                                   << "8";
+}
+
+// Without the focus, a result too long for the box shows its first digits, an ellipsis and
+// its end, so that it never reads as a smaller number; its text stays whole.
+void TestForm1::longResultReadsAsItself()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, reversed);
+    QFETCH(QString, result);
+    QFETCH(QString, end);
+
+    QLineEdit *text2 = text("Text2");
+    text("Text1")->setText(input);
+    if (reversed)
+        QTest::mouseClick(form->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    form->tick();
+    QCOMPARE(text2->text(), result);
+    QVERIFY(!text2->hasFocus());
+    QVERIFY(text2->fontMetrics().horizontalAdvance(result) > text2->contentsRect().width());
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(text2);
+    QCOMPARE(accessible->text(QAccessible::Value), result);
+
+    // The box looks exactly like one holding a start of the number, an ellipsis and an end.
+    const QImage shown = text2->grab().toImage();
+    QString found;
+    for (qsizetype head = 1; head < result.size() && found.isEmpty(); ++head) {
+        for (qsizetype tail = end.size(); head + tail < result.size() && found.isEmpty(); ++tail) {
+            const QString candidate = result.first(head) + "…" + result.last(tail);
+            text2->setText(candidate);
+            if (text2->grab().toImage() == shown)
+                found = candidate;
+        }
+    }
+    QVERIFY2(!found.isEmpty(), "no start and end of the number match what is painted");
+    QVERIFY2(found.startsWith(result.first(3)), qPrintable(found));
+    QVERIFY2(found.endsWith(end), qPrintable(found));
+
+    // Copied whole.
+    text2->setText(result);
+    text2->selectAll();
+    text2->copy();
+    QCOMPARE(QApplication::clipboard()->text(), result);
 }
 
 void TestForm1::returningToEarlierInput_data()
