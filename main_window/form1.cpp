@@ -41,8 +41,9 @@ void Form1::createControls()
     setFixedSize(fromTwips(2895), fromTwips(1440));
 
     Frame1 = place<QGroupBox>(this, "Frame1", fromTwips(100, 0, 1335, 615));
-    Text1 = place<QLineEdit>(Frame1, "Text1", fromTwips(120, 240, 1095, 285));
+    Text1 = place<NumberBox>(Frame1, "Text1", fromTwips(120, 240, 1095, 285));
     Text1->setText(QStringLiteral("0"));
+    Text1->setExponent(m_numbers.writtenExponent());
     // The default of 32767 would cut a longer paste without a word.
     Text1->setMaxLength(std::numeric_limits<int>::max());
     Frame2 = place<QGroupBox>(this, "Frame2", fromTwips(1440, 0, 1335, 615));

@@ -64,7 +64,7 @@ private:
     Form3 *m_about = nullptr; // created on first use
 
     QGroupBox *Frame1;
-    QLineEdit *Text1;
+    NumberBox *Text1;
     QGroupBox *Frame2;
     NumberBox *Text2;
     QPushButton *Command1;

@@ -4,8 +4,9 @@
 
 namespace Zerudazer {
 
-// The result box: a line edit that, while it does not have the focus, shows a number too long
-// for it with its middle left out, so that what is in view never reads as another number. The
+// The input and result boxes: line edits that, while they do not have the focus, show a number
+// too long for them with its middle left out, so that what is in view never reads as another
+// number (a typed one left scrolled to its end, for example). The
 // exponent stays whole at the end, after the first digits that fit and an ellipsis; a number
 // without one keeps its start and its end. The text itself, which is copied and which screen
 // readers read, stays whole, and with the focus the box shows and scrolls it as any line edit.
