@@ -83,11 +83,11 @@ NumberText::NumberText(const QLocale &locale)
     const QString group = m_locale.groupSeparator();
     // Where the separator is not on a Latin keyboard (U+066B), its point stands in for it,
     // unless the point already groups digits there.
+    const bool keyboardDecimal = std::all_of(m_decimal.begin(), m_decimal.end(),
+                                             [](QChar c) { return c.unicode() < 0x80; });
     m_decimals = {m_decimal};
-    if (m_decimal.size() != 1 || m_decimal.front().unicode() >= 0x80) {
-        if (group != u".")
-            m_decimals.append(QStringLiteral("."));
-    }
+    if (!keyboardDecimal && group != u".")
+        m_decimals.append(QStringLiteral("."));
     m_decimals = spellings(m_decimals);
 
     if (group.size() == 1 && isSpaceSeparator(group.front())) {
