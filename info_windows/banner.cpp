@@ -1,17 +1,29 @@
 #include "banner.h"
 
+#include <QDir>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QStyle>
-#include <array>
+#include <algorithm>
 #include <cmath>
 
 namespace Zerudazer {
 
 namespace {
 
-// The pixel ratios the build renders the banner at, in percent (main_window/CMakeLists.txt).
-constexpr std::array RenderedPercents {100, 125, 150, 175, 200, 250, 300};
+// The pixel ratios the build rendered the banner at, in percent, smallest first: one file
+// for each, named so (main_window/CMakeLists.txt).
+const QList<int> &renderedPercents()
+{
+    static const QList<int> percents = [] {
+        QList<int> found;
+        for (const QString &name : QDir(QStringLiteral(":/banner")).entryList(QDir::Files))
+            found.append(QStringView(name).chopped(4).toInt());
+        std::sort(found.begin(), found.end());
+        return found;
+    }();
+    return percents;
+}
 
 } // namespace
 
@@ -25,8 +37,9 @@ QPixmap Banner::rendered(qreal ratio)
 {
     ratio = std::max(ratio, 1.0);
     const int percent = int(std::lround(ratio * 100));
-    const auto found = std::lower_bound(RenderedPercents.begin(), RenderedPercents.end(), percent);
-    const int source = found == RenderedPercents.end() ? RenderedPercents.back() : *found;
+    const QList<int> &rendered = renderedPercents();
+    const auto found = std::lower_bound(rendered.begin(), rendered.end(), percent);
+    const int source = found == rendered.end() ? rendered.back() : *found;
     QPixmap pixmap(QStringLiteral(":/banner/%1.png").arg(source));
     if (source != percent) {
         const QSize size(int(std::lround(Size.width() * ratio)),
