@@ -1,6 +1,7 @@
 #include "form3.h"
 
 #include "appearance.h"
+#include "banner.h"
 #include "credits.h"
 #include "form4.h"
 #include "light.h"
@@ -31,10 +32,9 @@ void Form3::createControls()
     setFont(dialogFont());
     setFixedWindowSize(this, {fromTwips(4680), fromTwips(3120)});
 
-    Image1 = place<QLabel>(this, "Image1", fromTwips(120, 120, 1020, 2940));
+    Image1 = place<Banner>(this, "Image1", fromTwips(120, 120, 1020, 2940));
     Image1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/banner.png")));
 
     Label2 = placeLabel(this, "Label2", fromTwips(1200, 120, 2055, 255),
                         QStringLiteral("QEM Zerudazer"));
@@ -79,14 +79,29 @@ void Form3::styleLink()
     // Auto size, colour, bold, underline, in that order. Auto size keeps the width on the text,
     // so only the text reacts to the mouse; it follows the font once that is complete.
     Label5->adjustSize();
-    QPalette palette = Label5->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    Label5->setPalette(palette);
+    colourLink();
     QFont font = Label5->font();
     font.setBold(true);
     font.setUnderline(true);
     Label5->setFont(font);
     Label5->adjustSize();
+}
+
+void Form3::colourLink()
+{
+    // Pure blue, which dark palettes would leave nearly unreadable: there it is lightened
+    // until it reads (the label is transparent, so the window's background is its own).
+    QPalette palette = Label5->palette();
+    palette.setColor(QPalette::WindowText,
+                     readableOn(QColor(0, 0, 255), this->palette().color(QPalette::Window)));
+    Label5->setPalette(palette);
+}
+
+void Form3::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        colourLink();
 }
 
 void Form3::resetControls()

@@ -31,9 +31,13 @@ public:
 
     float Citac = 0;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void createControls();
     void styleLink();
+    void colourLink();
     void resetControls();
     void openWebPage();
     void showHelp();

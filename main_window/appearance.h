@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QColor>
 #include <QFont>
 #include <QIcon>
 #include <QRect>
@@ -21,6 +22,16 @@ QFont dialogFont();
 
 // The icon every window carries.
 QIcon programIcon();
+
+// The contrast ratio of two colours as the accessibility guidelines measure it, from 1 to 21.
+qreal contrast(QColor a, QColor b);
+
+// Text of normal size is readable on a background from this contrast on.
+constexpr qreal ReadableContrast = 4.5;
+
+// The colour itself where it is readable on the background, otherwise the least blend of it
+// with white (on a dark background) or black (on a light one) that is.
+QColor readableOn(QColor colour, QColor background);
 
 // What a screen reader says for a control: what it is, then what it holds or does.
 void describe(QWidget *control, const QString &name, const QString &description);

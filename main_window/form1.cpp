@@ -7,6 +7,7 @@
 #include "form3.h"
 #include "light.h"
 #include "lights.h"
+#include "numberbox.h"
 #include "pushbutton.h"
 #include "unitnames.h"
 
@@ -43,13 +44,15 @@ void Form1::createControls()
 
     installAccessibleTextBoxes();
     Frame1 = place<QGroupBox>(this, "Frame1", fromTwips(100, 0, 1335, 615));
-    Text1 = place<QLineEdit>(Frame1, "Text1", fromTwips(120, 240, 1095, 285));
+    Text1 = place<NumberBox>(Frame1, "Text1", fromTwips(120, 240, 1095, 285));
     Text1->setText(QStringLiteral("0"));
+    Text1->setExponent(m_numbers.writtenExponent());
     // The default of 32767 would cut a longer paste without a word.
     Text1->setMaxLength(std::numeric_limits<int>::max());
     Frame2 = place<QGroupBox>(this, "Frame2", fromTwips(1440, 0, 1335, 615));
-    Text2 = place<QLineEdit>(Frame2, "Text2", fromTwips(120, 240, 1095, 285));
+    Text2 = place<NumberBox>(Frame2, "Text2", fromTwips(120, 240, 1095, 285));
     Text2->setText(QStringLiteral("0"));
+    Text2->setExponent(m_numbers.writtenExponent());
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);
     // The descriptions name the unit, which follows the mode (see apply()).

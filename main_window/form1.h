@@ -18,6 +18,7 @@ class Announcement;
 class Form2;
 class Form3;
 class Light;
+class NumberBox;
 
 // The main window: converts the input box into the result box on every tick of its timer.
 class Form1 : public QWidget
@@ -71,9 +72,9 @@ private:
     Form3 *m_about = nullptr; // created on first use
 
     QGroupBox *Frame1;
-    QLineEdit *Text1;
+    NumberBox *Text1;
     QGroupBox *Frame2;
-    QLineEdit *Text2;
+    NumberBox *Text2;
     QPushButton *Command1;
     QPushButton *Command2;
     QPushButton *Command3;

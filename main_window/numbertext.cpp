@@ -12,6 +12,7 @@ namespace {
 constexpr QChar NoBreakSpace(0x00A0);
 constexpr QChar NarrowNoBreakSpace(0x202F);
 constexpr QChar RightSingleQuotationMark(0x2019);
+constexpr QChar MinusSign(0x2212);
 
 // At 15 digits the largest doubles round to 1.79769313486232e308, which is beyond the double
 // range and would not read back; they are written as this, the nearest 15-digit value below.
@@ -79,8 +80,16 @@ NumberText::NumberText(const QLocale &locale)
     m_decimal = m_locale.decimalPoint();
     if (m_decimal.isEmpty())
         m_decimal = QStringLiteral(".");
-
     const QString group = m_locale.groupSeparator();
+    // Where the separator is not on a Latin keyboard (U+066B), its point stands in for it,
+    // unless the point already groups digits there.
+    const bool keyboardDecimal = std::all_of(m_decimal.begin(), m_decimal.end(),
+                                             [](QChar c) { return c.unicode() < 0x80; });
+    m_decimals = {m_decimal};
+    if (!keyboardDecimal && group != u".")
+        m_decimals.append(QStringLiteral("."));
+    m_decimals = spellings(m_decimals);
+
     if (group.size() == 1 && isSpaceSeparator(group.front())) {
         // Where digits are grouped with a kind of space, users paste all three kinds.
         m_groups = {QStringLiteral(" "), QString(NoBreakSpace), QString(NarrowNoBreakSpace)};
@@ -109,7 +118,9 @@ NumberText::NumberText(const QLocale &locale)
         m_writtenMinus = QStringLiteral("-");
     if (m_writtenPlus.isEmpty())
         m_writtenPlus = QStringLiteral("+");
-    m_minus = spellings({QStringLiteral("-"), m_locale.negativeSign(), m_writtenMinus});
+    // U+2212 is how typeset text and many programs write a minus, whatever the locale's own.
+    m_minus = spellings(
+        {QStringLiteral("-"), QString(MinusSign), m_locale.negativeSign(), m_writtenMinus});
     m_plus = spellings({QStringLiteral("+"), m_locale.positiveSign(), m_writtenPlus});
 
     // An exponent in right-to-left letters would be reordered around the digits in a
@@ -212,7 +223,7 @@ std::optional<double> NumberText::read(QStringView text) const
             return std::nullopt;
     }
 
-    if (takeOne(m_decimal)) {
+    if (take(m_decimals)) {
         bool first = true;
         for (int d; (d = digit()) >= 0;) {
             if (first)

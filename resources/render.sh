@@ -3,4 +3,3 @@
 set -e
 cd "$(dirname "$0")"
 rsvg-convert -w 32 -h 32 icon.svg -o icon-32.png
-rsvg-convert -w 64 -h 192 banner.svg -o banner.png

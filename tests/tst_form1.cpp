@@ -1,7 +1,9 @@
 #include "form1.h"
 #include "light.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -30,6 +32,8 @@ private slots:
     void faultKeepsResultAndStoresFaultyValue();
     void resultBoxIsRewritten();
     void resultShowsItsStart();
+    void longNumberReadsAsItself_data();
+    void longNumberReadsAsItself();
     void returningToEarlierInput_data();
     void returningToEarlierInput();
     void silentWhileMinimized();
@@ -183,6 +187,78 @@ void TestForm1::resultShowsItsStart()
     QVERIFY(digitsEnd > 0);
     const QRect digits(0, 0, digitsEnd + 1, start.height());
     QCOMPARE(shown.copy(digits), start.copy(digits));
+}
+
+void TestForm1::longNumberReadsAsItself_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("reversed");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("end"); // what must stay in view at the end
+
+    QTest::newRow("exponent") << "Text2"
+                              << "123456789012345678" << true << "6,85871050068587E+16"
+                              << "E+16";
+    QTest::newRow("negative, large exponent")
+        << "Text2"
+        << "-1,23456789012345E300" << false << "-2,22222220222221E+300"
+        << "E+300";
+    QTest::newRow("fifteen integer digits") << "Text2"
+                                            << "123456789012345" << false << "222222220222253"
+                                            << "3";
+    QTest::newRow("long fraction") << "Text2"
+                                   << "100" << true << "37,7777777777778"
+                                   << "8";
+    // Typed, and left with the cursor at its end.
+    QTest::newRow("typed input") << "Text1"
+                                 << "123456789012345678" << false << "123456789012345678"
+                                 << "8";
+}
+
+// Without the focus, a number too long for its box shows its first digits, an ellipsis and
+// its end, so that it never reads as a smaller number; its text stays whole.
+void TestForm1::longNumberReadsAsItself()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, input);
+    QFETCH(bool, reversed);
+    QFETCH(QString, result);
+    QFETCH(QString, end);
+
+    QLineEdit *numberBox = text(qPrintable(box));
+    text("Text1")->setText(input);
+    if (reversed)
+        QTest::mouseClick(form->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    form->tick();
+    QCOMPARE(numberBox->text(), result);
+    QVERIFY(!numberBox->hasFocus());
+    if (box == "Text1")
+        QCOMPARE(numberBox->cursorPosition(), input.size());
+    QVERIFY(numberBox->fontMetrics().horizontalAdvance(result) > numberBox->contentsRect().width());
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(numberBox);
+    QCOMPARE(accessible->text(QAccessible::Value), result);
+
+    // The box looks exactly like one holding a start of the number, an ellipsis and an end.
+    const QImage shown = numberBox->grab().toImage();
+    QString found;
+    for (qsizetype head = 1; head < result.size() && found.isEmpty(); ++head) {
+        for (qsizetype tail = end.size(); head + tail < result.size() && found.isEmpty(); ++tail) {
+            const QString candidate = result.first(head) + "…" + result.last(tail);
+            numberBox->setText(candidate);
+            if (numberBox->grab().toImage() == shown)
+                found = candidate;
+        }
+    }
+    QVERIFY2(!found.isEmpty(), "no start and end of the number match what is painted");
+    QVERIFY2(found.startsWith(result.first(3)), qPrintable(found));
+    QVERIFY2(found.endsWith(end), qPrintable(found));
+
+    // Copied whole.
+    numberBox->setText(result);
+    numberBox->selectAll();
+    numberBox->copy();
+    QCOMPARE(QApplication::clipboard()->text(), result);
 }
 
 void TestForm1::returningToEarlierInput_data()

@@ -1,3 +1,4 @@
+#include "appearance.h"
 #include "credits.h"
 #include "form1.h"
 #include "form3.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <cmath>
 
 using namespace Zerudazer;
 
@@ -49,6 +51,10 @@ private slots:
     void linkKeys_data();
     void linkKeys();
     void linkStyle();
+    void linkReadableOnEveryPalette_data();
+    void linkReadableOnEveryPalette();
+    void bannerSharpAtEveryRatio_data();
+    void bannerSharpAtEveryRatio();
     void linkClick_data();
     void linkClick();
     void linkDoubleClickOpensOnce();
@@ -93,6 +99,7 @@ void TestForm3::cleanup()
 {
     about = nullptr;
     form.reset();
+
     QDesktopServices::unsetUrlHandler(QUrl(Credits::WebUrl.toString()).scheme());
     browser.opened.clear();
 }
@@ -247,6 +254,90 @@ void TestForm3::linkStyle()
             blue = image.pixelColor(x, y) == QColor(0, 0, 255);
     }
     QVERIFY(blue);
+}
+
+void TestForm3::linkReadableOnEveryPalette_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<bool>("blue");
+
+    // The window backgrounds of common schemes; pure blue stays wherever it reads.
+    QTest::newRow("white") << QColor(255, 255, 255) << true;
+    QTest::newRow("Fusion's light grey") << QColor(239, 239, 239) << true;
+    QTest::newRow("light grey") << QColor(190, 190, 190) << true;
+    QTest::newRow("mid grey") << QColor(128, 128, 128) << false;
+    QTest::newRow("Adwaita-Dark") << QColor(53, 53, 53) << false;
+    QTest::newRow("Breeze Dark") << QColor(32, 35, 38) << false;
+    QTest::newRow("dark blue") << QColor(0, 0, 96) << false;
+    QTest::newRow("high-contrast black") << QColor(0, 0, 0) << false;
+}
+
+// The palette changes while the window is open, as on a desktop's theme switch (set on the
+// window itself: Qt spreads an application palette from its event loop, which a test lacks).
+void TestForm3::linkReadableOnEveryPalette()
+{
+    QFETCH(QColor, window);
+    QFETCH(bool, blue);
+
+    QPalette palette = about->palette();
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText,
+                     contrast(window, Qt::white) > 4.5 ? Qt::white : Qt::black);
+    about->setPalette(palette);
+
+    auto *label5 = control<QLabel>("Label5");
+    QCOMPARE(about->palette().color(QPalette::Window), window);
+    const QColor link = label5->palette().color(QPalette::WindowText);
+    QVERIFY2(contrast(link, window) >= 4.5, qPrintable(link.name()));
+    if (blue)
+        QCOMPARE(link, QColor(0, 0, 255));
+    else
+        QVERIFY(link.blue() > link.red() && link.blue() > link.green()); // still a blue
+
+    // Painted so, on the window's background.
+    const QImage image = about->grab(label5->geometry()).toImage();
+    bool painted = false;
+    for (int y = 0; y < image.height() && !painted; ++y) {
+        for (int x = 0; x < image.width() && !painted; ++x)
+            painted = image.pixelColor(x, y) == link;
+    }
+    QVERIFY(painted);
+    QCOMPARE(image.pixelColor(0, 0), window);
+}
+
+void TestForm3::bannerSharpAtEveryRatio_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QString>("render");
+
+    // Each as the build renders the SVG for it; ratios in between are drawn from the next
+    // larger render, scaled down.
+    for (const auto &[ratio, render] :
+         {std::pair {1.0, "100"}, {1.25, "125"}, {1.5, "150"}, {1.75, "175"}, {2.0, "200"}}) {
+        QTest::addRow("%g", ratio) << ratio << QString(":/banner/%1.png").arg(render);
+    }
+}
+
+void TestForm3::bannerSharpAtEveryRatio()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(QString, render);
+
+    auto *image1 = control<QLabel>("Image1");
+    QImage painted((QSizeF(image1->size()) * ratio).toSize(), QImage::Format_RGB32);
+    painted.setDevicePixelRatio(ratio);
+    painted.fill(Qt::white);
+    image1->render(&painted);
+    const QImage expected = QImage(render).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(expected.size(), (QSizeF(64, 192) * ratio).toSize());
+
+    // Pixel for pixel the render for this ratio, inside the sunken frame.
+    const qreal inset = image1->contentsRect().left() * ratio;
+    bool found = false;
+    for (const int at : {int(std::floor(inset)), int(std::ceil(inset))}) {
+        found = found || painted.copy(QRect(QPoint(at, at), expected.size())) == expected;
+    }
+    QVERIFY2(found, qPrintable(render));
 }
 
 void TestForm3::linkClick_data()

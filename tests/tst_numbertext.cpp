@@ -103,6 +103,19 @@ void TestNumberText::accepted_data()
     row("fa_IR", "\u06F1\u066B\u06F5\u00D7\u06F1\u06F0^\u06F3", 1500);
     row("fa_IR", "1\u066B5\u00D710^3", 1500);
     row("fa_IR", "1\u066B5e3", 1500);
+    // U+2212, as other programs and typeset text write a minus, in every locale.
+    row("cs_CZ", "\u221240", -40);
+    row("cs_CZ", "\u22125", -5);
+    row("cs_CZ", "1,5E\u22123", 0.0015);
+    row("en_US", "\u22122.5", -2.5);
+    row("de_CH", "\u22121\u2019234.5", -1234.5);
+    // A Latin keyboard's point where the locale's separator is U+066B.
+    row("ar_EG", "1.5", 1.5);
+    row("ar_EG", "\u0661.\u0665", 1.5);
+    row("ar_EG", "1\u066C234.5", 1234.5);
+    row("ar_EG", "-.5", -0.5);
+    row("fa_IR", "1.5", 1.5);
+    row("fa_IR", "\u22121.5e3", -1500);
     row("hi_IN", "12,34,567", 1234567);
     row("hi_IN", "1,00,000", 100000);
     row("hi_IN", "1,234,567", 1234567);
@@ -157,7 +170,6 @@ void TestNumberText::rejected_data()
     };
     row("cs_CZ", "2.5");
     row("cs_CZ", "1 23");
-    row("cs_CZ", "\u22125"); // not the minus of these settings
     row("en_US", "2,5");
     row("en_US", "1 234");
     row("en_US", "1,23");
@@ -169,11 +181,21 @@ void TestNumberText::rejected_data()
     row("de_CH", "1\u201923");
     row("de_CH", "1,234");
     row("he_IL", "\u200F-40");
-    row("ar_EG", "1.5");
     row("ar_EG", "1,234");
     row("ar_EG", "\u0661\u066C\u0662\u0663");
     row("fa_IR", "\u0661\u0660\u0660"); // Arabic-Indic digits, not the Persian ones
-    row("fa_IR", "1.5");
+    row("cs_CZ", "\u2212\u22125");
+    row("cs_CZ", "5\u2212");
+    row("cs_CZ", "-\u22125");
+    row("en_US", "\u2212 5");
+    // The point stands in only where the locale's separator is not on the keyboard.
+    row("cs_CZ", "1.5");
+    row("de_DE", "1.5"); // the point groups digits there
+    row("ar_EG", "1.2.3");
+    row("ar_EG", "1\u066B5.5");
+    row("ar_EG", "1.5\u066B5");
+    row("ar_EG", "1.234.567");
+    row("fa_IR", "1,5");
     row("hi_IN", "1,2,3,4");
     row("hi_IN", "12,345,67");
     row("C", "1 234");
@@ -320,6 +342,8 @@ void TestNumberText::everyLocale()
     }
 
     QCOMPARE(numbers.read(u"-40"), -40.0);
+    QCOMPARE(numbers.read(u"\u221240"), -40.0);
+    QCOMPARE(rules.checkRead(u"1.5"), QString());
     QCOMPARE(numbers.read(u"+1E3"), 1000.0);
     QCOMPARE(numbers.read(u" 1e-400 "), 0.0);
     QCOMPARE(numbers.read(u"1e400"), std::nullopt);

@@ -16,7 +16,7 @@ import time
 import traceback
 
 from atspi import ScreenReader, find
-from layout import About, Box, Help, Main, Settings
+from layout import About, Box, Help, Main, Settings, box
 from orca import Orca, button
 from xsession import Program, Session, has_ink, lit, wait_until
 
@@ -481,6 +481,44 @@ def enter_on_settings(t, row):
     wait_until("the settings window to take the keyboard",
                lambda: p.session.active_window() == window)
     close(p, window, "the settings window")
+    p.quit()
+
+
+SETTINGS_HELP = box(120, 960, 1095, 315, Settings.FRAME1)  # Command1 "Nápověda" in Frame1
+
+
+def hold(p, window, key, seconds=1.0):
+    """Holds a key down long enough for the X server to repeat it several times."""
+    p.session.activate(window)
+    p.session.xdotool("keydown", key)
+    time.sleep(seconds)
+    p.session.xdotool("keyup", key)
+
+
+@case("a held Return presses a button once", seconds=120)
+def held_return(t):
+    # Qt now and then takes one of the X server's repeats for a release and a press; the
+    # button must not take that for a second press.
+    p = t.start()
+    titles = ["QEM - Teplota °F=>°C", "QEM - Teplota °C=>°F"]
+    for turn in range(4):
+        hold(p, p.main, "Return")  # on "<=>", where the focus starts
+        wait_ticks(p, p.main, Main.LIGHTS)
+        expect(p.title(), titles[turn % 2], f"the title after holding Return on <=> ({turn + 1})")
+
+    # A message box closes on Return's press; the rest of the held key then reaches the
+    # button under it, which must not open the box again.
+    settings = open_settings(p)
+    box_title = "Nápověda - Teplota"
+    for turn in range(4):
+        p.session.click(settings, SETTINGS_HELP.centre)
+        message = p.window_titled(box_title)
+        hold(p, message, "Return")
+        p.wait_gone(message, "the message box")
+        wait_ticks(p, settings, Settings.LIGHTS)
+        expect(box_title in p.windows().values(), False,
+               f"a message box open again after holding Return ({turn + 1})")
+    close(p, settings, "the settings window")
     p.quit()
 
 

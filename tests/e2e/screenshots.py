@@ -6,7 +6,9 @@ Usage: screenshots.py PROGRAM OUTPUT-FOLDER
 Each window is taken at a moment when all its lights are lit, with the keyboard focus where
 the window puts it, so the pictures only change when the windows do. The main window is also
 taken as a native Wayland client, in the frame Qt draws itself where the compositor draws none
-(as on GNOME): main-window-wayland.png.
+(as on GNOME): main-window-wayland.png; and the About window scaled by 2, under X11 through
+QT_SCALE_FACTOR and on a Wayland output of scale 2: about-window-scale-2.png and
+about-window-wayland-scale-2.png.
 """
 
 import os
@@ -92,7 +94,53 @@ def main(argv):
         p.wait_gone(about, "the About window")
         p.quit()
     wayland_main_window(binary, os.path.join(folder, "main-window-wayland.png"))
+    scaled_about_window(binary, os.path.join(folder, "about-window-scale-2.png"))
+    wayland_scaled_about_window(binary, os.path.join(folder, "about-window-wayland-scale-2.png"))
     return 0
+
+
+def scaled(boxes, factor):
+    return [Box(b.left * factor, b.top * factor, b.width * factor, b.height * factor)
+            for b in boxes]
+
+
+def open_about_by_keyboard(s, p):
+    # The focus starts on "<=>"; the next button opens the About window. No pointer is
+    # needed, so nothing depends on where the scaled controls lie.
+    s.keys(p.main, "Tab", "Return")
+    return p.window_titled(About.TITLE)
+
+
+def scaled_about_window(binary, path):
+    """The About window with Qt scaling the program by 2, as on a screen of 192 dpi."""
+    with Session(1280, 960) as s:
+        p = Program(s, binary, {"LANG": "cs_CZ.UTF-8", "QT_SCALE_FACTOR": "2"})
+        about = open_about_by_keyboard(s, p)
+        s.xdotool("mousemove", 0, 0)
+        take(s, about, scaled(About.LIGHTS, 2), path)
+        s.close_window(about)
+        p.wait_gone(about, "the About window")
+        p.quit()
+
+
+def wayland_scaled_about_window(binary, path):
+    """The About window on a Wayland output of scale 2, in the frame Qt draws itself."""
+    with wlsession.Session() as s:
+        s.sway("output HEADLESS-1 scale 2")
+        p = wlsession.Program(s, binary, {"LANG": "cs_CZ.UTF-8"})
+        about = open_about_by_keyboard(s, p)
+        s.park_pointer()
+        lights = scaled(About.LIGHTS, 2)
+
+        def all_lit():
+            image = s.grab(about)
+            return image if all(lit(image, lights)) else None
+
+        write_png(path, wait_until("all lights lit", all_lit, timeout=20))
+        print("wrote", path)
+        s.close_window(about)
+        p.wait_gone(about, "the About window")
+        p.quit()
 
 
 def wayland_main_window(binary, path):

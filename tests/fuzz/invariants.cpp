@@ -1,5 +1,6 @@
 #include "invariants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -152,9 +153,17 @@ NumberRules::NumberRules(const QLocale &locale)
     }
     const QString exponent = QStringLiteral("(?i:%1)").arg(
         anyOf({QStringLiteral("e"), locale.exponential(), asciiExponent}));
-    const QString minus = anyOf({QStringLiteral("-"), locale.negativeSign(), m_minus});
+    // The minus sign U+2212 in every locale; the keyboard's point where the locale's decimal
+    // separator is a character the keyboard lacks, unless the point groups digits there.
+    const QString minus
+        = anyOf({QStringLiteral("-"), QStringLiteral("\u2212"), locale.negativeSign(), m_minus});
     const QString plus = anyOf({QStringLiteral("+"), locale.positiveSign(), m_plus});
-    const QString decimal = anyOf({m_decimal});
+    QStringList decimals = {m_decimal};
+    const bool keyboardDecimal = std::all_of(m_decimal.begin(), m_decimal.end(),
+                                             [](QChar c) { return c.unicode() < 0x80; });
+    if (!keyboardDecimal && group != u".")
+        decimals << QStringLiteral(".");
+    const QString decimal = anyOf(decimals);
 
     m_grammar.setPattern(QStringLiteral("\\A%1*(?:(?<minus>%2)|%3)?(?=%4|%5%4)"
                                         "(?<integer>%6)?(?:%5(?<fraction>%4*))?"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace Zerudazer {
+
+// The input and result boxes: line edits that, while they do not have the focus, show a number
+// too long for them with its middle left out, so that what is in view never reads as another
+// number (a typed one left scrolled to its end, for example). The
+// exponent stays whole at the end, after the first digits that fit and an ellipsis; a number
+// without one keeps its start and its end. The text itself, which is copied and which screen
+// readers read, stays whole, and with the focus the box shows and scrolls it as any line edit.
+class NumberBox : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    using QLineEdit::QLineEdit;
+
+    // How the numbers written into the box spell the exponent, "E" or "×10^" for example.
+    void setExponent(const QString &exponent);
+
+    // What the box paints in place of its text while it lacks the focus.
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QRect lineRect() const;
+
+    QString m_exponent = QStringLiteral("E");
+};
+
+} // namespace Zerudazer
