@@ -210,5 +210,5 @@ echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head
         printf "%-58s %10s %10s %6s  %s\n", $1, show(program), show(baseline), ratio, target
     }'
 echo "Wake-ups are context switches, voluntary and involuntary, of all the threads of the" \
-    "process. The baseline has no second window: the program's windows open stand beside" \
-    "its main window alone, measured at the same time."
+    "process. The program's windows open stand beside its main window alone, and the" \
+    "baseline's second window beside the baseline alone, measured at the same time."
