@@ -1,11 +1,16 @@
 #include "baselinewindow.h"
 
 #include <QApplication>
+#include <cstring>
 
+// zerudazer-baseline [--second]: the baseline window, and with --second a second window with
+// lights beside it.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     BaselineWindow window;
     window.show();
+    if (argc > 1 && std::strcmp(argv[1], "--second") == 0)
+        window.showSecondWindow();
     return app.exec();
 }

@@ -2,30 +2,20 @@
 
 #include <QLineEdit>
 
-BaselineWindow::BaselineWindow()
-    : m_input(new QLineEdit(QStringLiteral("0"), this))
-    , m_output(new QLineEdit(QStringLiteral("0"), this))
-    , m_timer(this)
+BaselineLights::BaselineLights(QWidget *window, int count)
+    : m_count(count)
 {
-    setFixedSize(193, 96);
-    m_input->setGeometry(15, 16, 73, 19);
-    m_output->setGeometry(104, 16, 73, 19);
-    // Plain widgets that fill themselves red while lit.
     QPalette red;
     red.setColor(QPalette::Window, Qt::red);
     for (int i = 0; i < 4; ++i) {
-        m_lights[i] = new QWidget(this);
+        m_lights[i] = new QWidget(window);
         m_lights[i]->setGeometry(8 + 46 * i, 72, 41, 9);
         m_lights[i]->setPalette(red);
         m_lights[i]->setAutoFillBackground(true);
     }
-
-    m_timer.setInterval(10);
-    connect(&m_timer, &QTimer::timeout, this, &BaselineWindow::tick);
-    m_timer.start();
 }
 
-void BaselineWindow::tick()
+void BaselineLights::advance()
 {
     // The dark spot moves every ten ticks from right to left, then all four are lit for five.
     const auto setLit = [](QWidget *light, bool lit) {
@@ -42,6 +32,40 @@ void BaselineWindow::tick()
         if (dark < 3)
             setLit(m_lights[dark + 1], true);
     }
+}
+
+BaselineWindow::BaselineWindow()
+    : m_input(new QLineEdit(QStringLiteral("0"), this))
+    , m_output(new QLineEdit(QStringLiteral("0"), this))
+    , m_lights(this)
+    , m_timer(this)
+{
+    setFixedSize(193, 96);
+    m_input->setGeometry(15, 16, 73, 19);
+    m_output->setGeometry(104, 16, 73, 19);
+
+    m_timer.setInterval(10);
+    connect(&m_timer, &QTimer::timeout, this, &BaselineWindow::tick);
+    m_timer.start();
+}
+
+BaselineWindow::~BaselineWindow() = default;
+
+void BaselineWindow::showSecondWindow()
+{
+    m_second = std::make_unique<QWidget>();
+    m_second->setFixedSize(193, 96);
+    // 22 ticks apart: no tick switches lights of both windows.
+    m_secondLights.emplace(m_second.get(), 22);
+    m_second->show();
+}
+
+void BaselineWindow::tick()
+{
+    // The newest window first, as in the converter.
+    if (m_secondLights)
+        m_secondLights->advance();
+    m_lights.advance();
 
     bool ok = false;
     const double q = m_locale.toDouble(m_input->text(), &ok);

@@ -111,6 +111,7 @@ idle about --click $about_button "$program"
 idle help --click $about_button --click $help_button "$program"
 idle baseline_shown "$baseline"
 idle baseline_minimized --minimize "$baseline"
+idle baseline_second "$baseline" --second
 for pid in $watchers; do
     wait "$pid"
 done
@@ -171,6 +172,9 @@ echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head
     echo "  wake-ups per second|$(value help wakeups)|$(value shown wakeups)|1.15"
     echo "idle CPU, settings open, both minimized (% of a core)|$(value settings_minimized cpu_percent)|$(value minimized cpu_percent)|-"
     echo "  wake-ups per second|$(value settings_minimized wakeups)|$(value minimized wakeups)|-"
+    echo "The baseline with a second window of four lights, beside the baseline alone:"
+    echo "idle CPU, second window open (% of a core)|$(value baseline_second cpu_percent)|$(value baseline_shown cpu_percent)|-"
+    echo "  wake-ups per second|$(value baseline_second wakeups)|$(value baseline_shown wakeups)|-"
     echo "With $pasted characters pasted into the input box, beside the baseline's:"
     echo "idle CPU, focus in the box (% of a core)|$(pasted program focused_cpu_percent)|$(pasted baseline focused_cpu_percent)|1.15"
     echo "  of it in the tick|$(pasted program focused_tick_cpu_percent)|$(pasted baseline focused_tick_cpu_percent)|-"
@@ -187,6 +191,9 @@ echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head
         echo "Under Wayland, beside the program's main window alone:"
         echo "idle CPU, settings window open (% of a core)|$(wl settings_cpu_percent)|$(wl shown_cpu_percent)|1.15"
         echo "  wake-ups per second|$(wl settings_wakeups)|$(wl shown_wakeups)|1.15"
+        echo "Under Wayland, the baseline with a second window of four lights, beside it alone:"
+        echo "idle CPU, second window open (% of a core)|$(wl baseline_second_cpu_percent)|$(wl baseline_shown_cpu_percent)|-"
+        echo "  wake-ups per second|$(wl baseline_second_wakeups)|$(wl baseline_shown_wakeups)|-"
     fi
 } | awk -F'|' '
     function show(v) { return v == "-" ? "-" : (v == int(v) ? sprintf("%d", v) : sprintf("%.2f", v)) }
@@ -203,5 +210,5 @@ echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head
         printf "%-58s %10s %10s %6s  %s\n", $1, show(program), show(baseline), ratio, target
     }'
 echo "Wake-ups are context switches, voluntary and involuntary, of all the threads of the" \
-    "process. The baseline has no second window: the program's windows open stand beside" \
-    "its main window alone, measured at the same time."
+    "process. The program's windows open stand beside its main window alone, and the" \
+    "baseline's second window beside the baseline alone, measured at the same time."

@@ -2,8 +2,9 @@
 
 Each case runs in a headless sway of its own, the one the real-window suite starts
 (tests/e2e/wlsession.py): the program shown, with the settings window open, and taken off
-screen by sway's scratchpad, and the baseline window shown and off screen. All are measured
-over the same ten seconds, as under X11, and printed as "name value" lines.
+screen by sway's scratchpad, and the baseline window shown, with its second window and off
+screen. All are measured over the same ten seconds, as under X11, and printed as "name value"
+lines.
 
     python3 bench/wayland.py PROGRAM BASELINE
 """
@@ -38,10 +39,11 @@ def usage(pid):
     return cpu, switches
 
 
-def start(stack, binary):
+def start(stack, command):
+    binary = command[0]
     session = stack.enter_context(wlsession.Session())
     env = dict(session.env, XDG_SESSION_TYPE="wayland")
-    process = session.spawn([binary], env=env)
+    process = session.spawn(command, env=env)
 
     def main_window():
         if process.poll() is not None:
@@ -56,13 +58,18 @@ def main():
     program, baseline = sys.argv[1:3]
     with contextlib.ExitStack() as stack:
         cases = {}
-        for name, binary in (("shown", program), ("settings", program), ("hidden", program),
-                             ("baseline_shown", baseline), ("baseline_hidden", baseline)):
-            cases[name] = start(stack, binary)
+        for name, command in (("shown", [program]), ("settings", [program]),
+                              ("hidden", [program]), ("baseline_shown", [baseline]),
+                              ("baseline_second", [baseline, "--second"]),
+                              ("baseline_hidden", [baseline])):
+            cases[name] = start(stack, command)
 
         session, process, window = cases["settings"]
         session.click(window, SETTINGS_BUTTON)
         wait_until("the settings window", lambda: len(session.views(process.pid)) == 2)
+        session, process, window = cases["baseline_second"]
+        wait_until("the baseline's second window",
+                   lambda: len(session.views(process.pid)) == 2)
         for name in ("hidden", "baseline_hidden"):
             session, process, window = cases[name]
             session.sway(f"[con_id={window}] move scratchpad")
