@@ -12,11 +12,9 @@ and registry), and reads the tree by running this file as a script:
 
 import json
 import os
-import shutil
 import subprocess
 import sys
 
-from xsession import read_line
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -33,15 +31,7 @@ class ScreenReader:
     """A session bus with a screen reader's view of it; the bus ends with the session."""
 
     def __init__(self, session):
-        if shutil.which("dbus-daemon") is None:
-            raise RuntimeError("dbus-daemon is missing (make deps installs debian-packages.txt)")
-        read_end, write_end = os.pipe()
-        session.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                       f"--print-address={write_end}"], pass_fds=(write_end,))
-        os.close(write_end)
-        address = read_line(read_end, timeout=10)
-        if not address:
-            raise RuntimeError("dbus-daemon did not start")
+        address = session.start_bus()
         # The variables a program on this bus needs, to be added to its environment.
         self.env = {"DBUS_SESSION_BUS_ADDRESS": address}
         self.session_env = {**session.env, **self.env}

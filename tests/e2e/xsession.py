@@ -135,7 +135,11 @@ class ProcessSession:
         self.close()
 
     def _start_bus(self):
-        """A session bus of the session's own, as every desktop session has one."""
+        # A session bus of the session's own, as every desktop session has one.
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.start_bus()
+
+    def start_bus(self):
+        """Starts a session bus that ends with the session; gives its address."""
         read_end, write_end = os.pipe()
         self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
                     f"--print-address={write_end}"], pass_fds=(write_end,))
@@ -143,7 +147,7 @@ class ProcessSession:
         address = read_line(read_end, timeout=10)
         if not address:
             raise RuntimeError("dbus-daemon did not start")
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        return address
 
     def spawn(self, argv, env=None, **options):
         self.processes = [p for p in self.processes if p.poll() is None]
