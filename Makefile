@@ -55,5 +55,8 @@ bench: test-deps
 clean-root:
 	sh scripts/clean-root.sh $(RELEASE)
 
+# A killed clean-root run can leave the host's /dev and others mounted under build/: they are
+# let go first, and the removal never leaves build's own file system.
 clean:
-	rm -rf build
+	@grep -o " $(CURDIR)/build/[^ ]*" /proc/mounts | sort -r | xargs -r -n 1 umount -l || true
+	rm -rf --one-file-system build
