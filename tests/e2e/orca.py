@@ -16,6 +16,11 @@ from xsession import wait_until
 TOOLS = ("orca", "speech-dispatcher", "espeak-ng")
 # One utterance of the log: SPEECH OUTPUT: 'text', and maybe the voice's settings after it.
 SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)'( ?\{'established'.*\})?$")
+# Orca 48 logs its version so, Orca 43 as "ORCA: Launching version 43.1".
+VERSION = re.compile(r" - (?:ORCA: Launching|DEBUGGING TOOLS MANAGER: Orca) version (\d+)")
+# Orca 48's speech generator keeps what it worked out for each object, its description and its
+# text among it, and drops it all on a two-second timer whatever change events came meanwhile.
+FORGOTTEN = " - GENERATOR: Clearing cache."
 
 SPEECHD_CONF = """\
 AudioOutputMethod "alsa"
@@ -41,6 +46,8 @@ class Orca:
                                + " (make deps installs debian-packages.txt)")
         self.session = session
         self.said = []  # what Orca spoke, in order
+        self.version = None
+        self.forgotten = []  # len(said) at each drop of the speech generator's memory
         self.lock = threading.Lock()
         self.processes = []
         self.fds = []
@@ -108,10 +115,15 @@ class Orca:
                 return
             *lines, pending = (pending + chunk).split(b"\n")
             for line in lines:
-                match = SPOKEN.search(line.decode(errors="replace"))
-                if match:
-                    with self.lock:
+                text = line.decode(errors="replace")
+                match = SPOKEN.search(text)
+                with self.lock:
+                    if match:
                         self.said.append(match.group(1))
+                    elif FORGOTTEN in text:
+                        self.forgotten.append(len(self.said))
+                    elif self.version is None and (version := VERSION.search(text)):
+                        self.version = int(version.group(1))
 
     def mark(self):
         """Where what is said next begins."""
@@ -126,6 +138,21 @@ class Orca:
         """The numbers Orca read out between two marks: each utterance that starts with one."""
         return [spoken.split(" ")[0].rstrip(".") for spoken in self.since(start)[:end - start]
                 if spoken[:1].isdigit() or spoken[:2].lstrip("-")[:1].isdigit()]
+
+    def wait_forgotten(self, mark):
+        """Waits until Orca holds nothing it worked out before mark: Orca 48 would otherwise
+        read a box's description from before a change for up to two seconds after it (Orca 43
+        keeps nothing)."""
+        if self.version is None:
+            raise AssertionError("Orca's log gave no version")
+        if self.version <= 43:
+            return
+
+        def forgotten():
+            with self.lock:
+                return any(at >= mark for at in self.forgotten)
+
+        wait_until("Orca to drop what it worked out before", forgotten, 5)
 
     def wait_said(self, text, mark, timeout=15):
         """Waits until Orca says something holding text (a string or a pattern), after mark;

@@ -620,6 +620,8 @@ def orca(t):
         press("space")
         said = orca.wait_said("QEM - Teplota °F=>°C", said)
         p.wait_title("QEM - Teplota °F=>°C")
+        # Orca 48 would still read the input box's description from before the reverse.
+        orca.wait_forgotten(said)
         press("Tab", "Tab", "Tab")
         said = orca.wait_said("Číslo k převodu ve stupních Fahrenheita", said)
         start = said
