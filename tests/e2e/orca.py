@@ -30,6 +30,16 @@ LogLevel 3
 """
 
 
+def _is_own_orca(pid):
+    try:
+        with open(f"/proc/{pid}/comm") as comm:
+            if comm.read().strip() != "orca":
+                return False
+        return os.stat(f"/proc/{pid}").st_uid == os.getuid()
+    except OSError:
+        return False
+
+
 def button(name):
     """What Orca says of a focused push button: Orca 43 names the role "push button", Orca 48
     "button"."""
@@ -44,6 +54,13 @@ class Orca:
         if missing:
             raise RuntimeError("missing: " + " ".join(missing)
                                + " (make deps installs debian-packages.txt)")
+        # Orca starts only once for each user (it looks for other processes named orca) and
+        # would otherwise exit at once; replacing a screen reader in use is not ours to do.
+        others = [pid for pid in os.listdir("/proc") if pid.isdigit() and _is_own_orca(pid)]
+        if others:
+            raise RuntimeError(f"another Orca of this user is running (process {others[0]}), "
+                               "and Orca starts only once for each user: run this case while "
+                               "no Orca of this user runs")
         self.session = session
         self.said = []  # what Orca spoke, in order
         self.version = None
@@ -75,8 +92,16 @@ class Orca:
             tty.setraw(terminal)
             self.reader_thread = threading.Thread(target=self._read, args=(master,), daemon=True)
             self.reader_thread.start()
-            self.processes.append(session.spawn(
-                ["orca", "--debug-file", os.ttyname(terminal)], env=env))
+            orca = session.spawn(["orca", "--debug-file", os.ttyname(terminal)], env=env)
+            self.processes.append(orca)
+
+            def started():
+                if orca.poll() is not None:
+                    raise AssertionError(f"Orca ended (exit {orca.returncode}):\n"
+                                         + session.log_tail())
+                return self.said
+
+            wait_until("Orca to start speaking", started, timeout=30)
             self.wait_said("Screen reader on", 0, timeout=30)
         except BaseException:
             self.close()
