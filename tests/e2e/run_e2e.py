@@ -587,6 +587,16 @@ def orca(t):
                 raise AssertionError(f"{box}: Orca should read {value!r}, it read {numbers!r} "
                                      f"in {orca.since(start)[:end - start]!r}")
 
+        def read_result(said, value):
+            # On from the input box to the result box and to "<=>": the value is read whole.
+            start = said
+            press("Tab")
+            said = orca.wait_said(value, said)
+            press("Tab")
+            said = orca.wait_said(button("Obrátit převod"), said)
+            read_values(start, said, value, "the result box")
+            return said
+
         # Tab through the main window: each box's unit in words and its whole value.
         press("Tab", "Tab")
         said = orca.wait_said(button("Nastavení"), said)
@@ -609,12 +619,7 @@ def orca(t):
         press("ctrl+a")
         p.session.type(p.main, "37")
         said = orca.wait_said("7", said)
-        start = said
-        press("Tab")
-        said = orca.wait_said("98,6", said)
-        press("Tab")
-        said = orca.wait_said(button("Obrátit převod"), said)
-        read_values(start, said, "98,6", "the result box")
+        said = read_result(said, "98,6")
 
         # The reverse says its new direction; the units follow.
         press("space")
@@ -624,12 +629,7 @@ def orca(t):
         orca.wait_forgotten(said)
         press("Tab", "Tab", "Tab")
         said = orca.wait_said("Číslo k převodu ve stupních Fahrenheita", said)
-        start = said
-        press("Tab")
-        said = orca.wait_said("2,77777777777778", said)
-        press("Tab")
-        said = orca.wait_said(button("Obrátit převod"), said)
-        read_values(start, said, "2,77777777777778", "the result box")
+        said = read_result(said, "2,77777777777778")
 
         # Return on "Nastavení" opens the settings window; the arrows choose °C <> K there.
         press("Tab", "Tab")
