@@ -5,16 +5,20 @@
 #
 #   scripts/clean-root.sh [RELEASE]     RELEASE is a Debian codename, trixie when not given
 #
+# CLEAN_ROOT_USER=root runs the two commands as root instead.
+#
 # The root is made with mmdebstrap from the mirror this machine's own apt sources name, and
-# is kept in build/clean-root/RELEASE for a look afterwards; the next run makes it anew.
+# is kept in build/clean-root/RELEASE-USER for a look afterwards; the next run makes it anew.
 set -eu
 
 release=${1:-trixie}
 project=$(cd "$(dirname "$0")/.." && pwd)
-user=tester
+user=${CLEAN_ROOT_USER:-tester}
+home=/home/$user
+[ "$user" = root ] && home=/root
 
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo "$0" "$@"
+    exec sudo env CLEAN_ROOT_USER="$user" sh "$0" "$@"
 fi
 
 # The first "deb" URI of the host's sources for the Debian archive and for its security
@@ -39,7 +43,7 @@ command -v mmdebstrap >/dev/null || {
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q mmdebstrap
 }
 
-root="$project/build/clean-root/$release"
+root="$project/build/clean-root/$release-$user"
 mounted=""
 # Every process whose root is the fresh one; nothing else on the machine is touched.
 end_root_processes() {
@@ -63,11 +67,16 @@ mkdir -p "$root"
 set -- "deb $archive $release main" "deb $archive $release-updates main"
 [ -n "$security" ] && set -- "$@" "deb $security $release-security main"
 echo "clean-root: making a fresh $release root in $root"
-mmdebstrap --variant=minbase --include=sudo,git,make,ca-certificates,locales,xauth \
-    --customize-hook='chroot "$1" useradd --create-home --shell /bin/bash '"$user" \
-    --customize-hook='echo "'"$user"' ALL=(ALL) NOPASSWD: ALL" > "$1/etc/sudoers.d/'"$user"'"' \
-    --customize-hook='chmod 0440 "$1/etc/sudoers.d/'"$user"'"' \
-    "$release" "$root" "$@"
+if [ "$user" = root ]; then
+    mmdebstrap --variant=minbase --include=git,make,ca-certificates,locales,xauth \
+        "$release" "$root" "$@"
+else
+    mmdebstrap --variant=minbase --include=sudo,git,make,ca-certificates,locales,xauth \
+        --customize-hook='chroot "$1" useradd --create-home --shell /bin/bash '"$user" \
+        --customize-hook='echo "'"$user"' ALL=(ALL) NOPASSWD: ALL" > "$1/etc/sudoers.d/'"$user"'"' \
+        --customize-hook='chmod 0440 "$1/etc/sudoers.d/'"$user"'"' \
+        "$release" "$root" "$@"
+fi
 
 for m in proc sys dev dev/pts; do
     mount --rbind "/$m" "$root/$m"
@@ -79,8 +88,8 @@ mount -t tmpfs -o mode=1777 tmpfs "$root/tmp" && mounted="$root/tmp $mounted"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 
 # The clone is of what is committed, as CI and a new user get it.
-git clone --quiet --no-local "$project" "$root/home/$user/zerudazer"
-chroot "$root" chown -R "$user:$user" "/home/$user/zerudazer"
+git clone --quiet --no-local "$project" "$root$home/zerudazer"
+chroot "$root" chown -R "$user:" "$home/zerudazer"
 
 as_user() {
     chroot "$root" /usr/sbin/runuser -l "$user" -c "cd zerudazer && $1"
@@ -99,7 +108,7 @@ Xvfb -displayfd 4 -nolisten tcp -screen 0 1024x768x24 4>"$fifo" >/dev/null 2>&1 
 xvfb_pid=$!
 read -r display <"$fifo"
 rm -f "$fifo"
-log="$root/home/$user/make-run.log"
+log="$root$home/make-run.log"
 as_user "DISPLAY=:$display make run" >"$log" 2>&1 &
 run_pid=$!
 shown=""
@@ -122,11 +131,15 @@ fi
 echo "clean-root: make run on $release showed the main window"
 
 echo "clean-root: make test as $user"
-log="$root/home/$user/make-test.log"
+log="$root$home/make-test.log"
 if ! as_user "make test" >"$log" 2>&1; then
     tail -n 80 "$log"
     echo "clean-root: make test on $release failed (whole log: $log)" >&2
     exit 1
 fi
 grep -E '^(ctest --preset|[0-9]+% tests passed|Total Test time)' "$log"
-echo "clean-root: make run and make test passed on $release as a user with sudo"
+if [ "$user" = root ]; then
+    echo "clean-root: make run and make test passed on $release as root"
+else
+    echo "clean-root: make run and make test passed on $release as a user with sudo"
+fi
