@@ -181,20 +181,14 @@ void Form1::showAbout()
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == Text1 || watched == Text2) && event->type() == QEvent::KeyRelease) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (isEnter(key))
-            m_enterReleased = key->timestamp();
-    }
+    if ((watched == Text1 || watched == Text2) && event->type() == QEvent::KeyRelease)
+        m_heldKey.released(static_cast<QKeyEvent *>(event));
     if ((watched == Text1 || watched == Text2) && event->type() == QEvent::KeyPress) {
         // Enter shows the box's full value, as a double-click does. A held Enter, as when it
-        // closes the pop-up, repeats: a repeat, or a press that comes at the very time of the
-        // release before it, is the same keystroke and opens nothing. (A time of 0 is none.)
+        // closes the pop-up, repeats, and its repeats open nothing.
         const auto *key = static_cast<QKeyEvent *>(event);
         if (isEnter(key)) {
-            const bool repeated = key->isAutoRepeat()
-                || (key->timestamp() != 0 && key->timestamp() == m_enterReleased);
-            if (!repeated)
+            if (!m_heldKey.repeats(key))
                 showValueLater(watched == Text1);
             return true;
         }

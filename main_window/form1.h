@@ -1,5 +1,6 @@
 #pragma once
 
+#include "heldkey.h"
 #include "modes.h"
 #include "numbertext.h"
 #include "windowtimer.h"
@@ -65,8 +66,8 @@ private:
     QString m_triedInput;
     QString m_triedMode;
     QString m_result;
-    // When Enter was last let go in a box, to tell a held Enter from a new press.
-    quint64 m_enterReleased = 0;
+    // Tells a held Enter in a box from a new press.
+    HeldKey m_heldKey;
     Announcement *m_direction = nullptr; // tells a screen reader where a reverse turned
     Form2 *m_settings = nullptr; // created on first use
     Form3 *m_about = nullptr; // created on first use

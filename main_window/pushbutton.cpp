@@ -14,18 +14,9 @@ bool isEnter(const QKeyEvent *event)
 
 } // namespace
 
-bool PushButton::repeats(const QKeyEvent *event) const
-{
-    if (event->isAutoRepeat())
-        return true;
-    return m_released && m_released->key == event->key() && m_released->time != 0
-        && event->timestamp() >= m_released->time
-        && event->timestamp() - m_released->time <= RepeatGap;
-}
-
 void PushButton::keyPressEvent(QKeyEvent *event)
 {
-    const bool repeat = repeats(event);
+    const bool repeat = m_heldKey.repeats(event);
     if (!isEnter(event)) {
         // Space is QPushButton's own; only its disguised repeats are kept from it.
         if (repeat && event->key() == Qt::Key_Space)
@@ -39,8 +30,7 @@ void PushButton::keyPressEvent(QKeyEvent *event)
 
 void PushButton::keyReleaseEvent(QKeyEvent *event)
 {
-    if (!event->isAutoRepeat())
-        m_released = Release {event->key(), event->timestamp()};
+    m_heldKey.released(event);
     if (!isEnter(event))
         return QPushButton::keyReleaseEvent(event);
     if (!event->isAutoRepeat() && isDown()) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "heldkey.h"
+
 #include <QPushButton>
-#include <optional>
 
 namespace Zerudazer {
 
@@ -10,10 +11,7 @@ namespace Zerudazer {
 // The release alone does nothing, so the one left over from closing a message box with Enter
 // does not press the button under it again.
 //
-// A key held down presses the button once, with Enter and with Space. Under X11, Qt now and
-// then delivers one of the key's repeats as a release and a press that claim to be real; they
-// carry the same time, which no person's release and press again can, so such a press is
-// taken for the repeat it is.
+// A key held down presses the button once, with Enter and with Space (see HeldKey).
 class PushButton : public QPushButton
 {
     Q_OBJECT
@@ -21,24 +19,12 @@ class PushButton : public QPushButton
 public:
     using QPushButton::QPushButton;
 
-    // A press that follows a release of its key at most this many milliseconds later.
-    static constexpr unsigned long RepeatGap = 5;
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
-    bool repeats(const QKeyEvent *event) const;
-
-    // The key of the last release seen and its time; events made without a time (0) never
-    // count as repeats.
-    struct Release
-    {
-        int key;
-        unsigned long time;
-    };
-    std::optional<Release> m_released;
+    HeldKey m_heldKey;
 };
 
 } // namespace Zerudazer

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QKeyEvent>
+#include <optional>
+
+namespace Zerudazer {
+
+// Tells a held key's repeats from real presses. Besides Qt's auto-repeats, Qt under X11 now and
+// then delivers one repeat as a release and a press that claim to be real; they carry the same
+// time, which no person's release and press again can, so a press of the key just released,
+// at most RepeatGap milliseconds later, is taken for the repeat it is. Events made without a
+// time (0), as tests send them, never count as repeats.
+class HeldKey
+{
+public:
+    static constexpr unsigned long RepeatGap = 5;
+
+    // Every release counts, a repeat's too: the press that follows it at once is the key
+    // still held, however Qt marks it.
+    void released(const QKeyEvent *event)
+    {
+        m_released = Release {event->key(), event->timestamp()};
+    }
+
+    bool repeats(const QKeyEvent *event) const
+    {
+        if (event->isAutoRepeat())
+            return true;
+        return m_released && m_released->key == event->key() && m_released->time != 0
+            && event->timestamp() >= m_released->time
+            && event->timestamp() - m_released->time <= RepeatGap;
+    }
+
+private:
+    struct Release
+    {
+        int key;
+        unsigned long time;
+    };
+    std::optional<Release> m_released;
+};
+
+} // namespace Zerudazer
