@@ -169,21 +169,21 @@ bool compute(QStringView code, double q, double &result, double &mezivysledek)
     return mode->formula(q, result, mezivysledek) && !faultRaised();
 }
 
-std::optional<Application> reverse(QStringView code)
+std::optional<TitledMode> reverse(QStringView code)
 {
     const Mode *mode = findMode(code);
     if (!mode || mode->reverse.isEmpty())
         return std::nullopt;
     const Mode *target = findMode(mode->reverse);
-    return Application {target, mode->reverseTitle.isEmpty() ? target->title : mode->reverseTitle};
+    return TitledMode {target, mode->reverseTitle.isEmpty() ? target->title : mode->reverseTitle};
 }
 
-std::optional<Application> select(Choice choice)
+std::optional<TitledMode> select(Choice choice)
 {
     for (const Mode &mode : Table) {
         if (mode.choice && mode.choice->category == choice.category
             && mode.choice->pair == choice.pair)
-            return Application {&mode, mode.title};
+            return TitledMode {&mode, mode.title};
     }
     return std::nullopt;
 }

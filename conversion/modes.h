@@ -35,7 +35,7 @@ struct Mode
 };
 
 // What puts a mode in force in the main window: the mode's texts and the title to show.
-struct Application
+struct TitledMode
 {
     const Mode *mode;
     QStringView title;
@@ -55,9 +55,9 @@ const Mode *findMode(QStringView code);
 
 // The mode the reverse button leads to from this code, with the title it writes;
 // nothing for a mode that cannot be reversed.
-std::optional<Application> reverse(QStringView code);
+std::optional<TitledMode> reverse(QStringView code);
 
 // The mode the settings window selects with this choice, with its title.
-std::optional<Application> select(Choice choice);
+std::optional<TitledMode> select(Choice choice);
 
 } // namespace Zerudazer

@@ -4,20 +4,19 @@
 #include "banner.h"
 #include "credits.h"
 #include "form4.h"
-#include "light.h"
 #include "link.h"
 #include "pushbutton.h"
 
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
-#include <QShowEvent>
 #include <QUrl>
 
 namespace Zerudazer {
 
-Form3::Form3(QWidget *parent)
+Form3::Form3(QWidget *parent, LightStep advanceLights)
     : QDialog(parent)
+    , m_advanceLights(advanceLights)
     , Timer1(this, 15, &Form3::tick)
 {
     createControls();
@@ -132,7 +131,7 @@ void Form3::showHelp()
 
 void Form3::tick()
 {
-    advance(Citac, m_lights, aboutWindowLights());
+    m_advanceLights(Citac, m_lights);
 }
 
 } // namespace Zerudazer

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lights.h"
+#include "light.h"
 #include "windowtimer.h"
 
 #include <QDialog>
@@ -21,7 +21,8 @@ class Form3 : public QDialog
     Q_OBJECT
 
 public:
-    explicit Form3(QWidget *parent = nullptr);
+    // advanceLights runs the window's lights (see LightStep).
+    Form3(QWidget *parent, LightStep advanceLights);
 
     // Shows the window modally with its lights lit again; the counter goes on where it stopped.
     void open() override;
@@ -42,6 +43,7 @@ private:
     void openWebPage();
     void showHelp();
 
+    LightStep m_advanceLights;
     Form4 *m_help = nullptr; // created on first use
 
     QLabel *Image1;

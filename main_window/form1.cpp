@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QShowEvent>
 #include <limits>
 
 namespace Zerudazer {
@@ -98,11 +97,11 @@ void Form1::applyStartupMode()
     apply(*select({Category::Teplota, 0}));
 }
 
-void Form1::apply(const Application &application)
+void Form1::apply(const TitledMode &titled)
 {
     // The settings window applies its choice on every tick; writing only what changed keeps
     // that free of allocations and repaints.
-    const Mode &mode = *application.mode;
+    const Mode &mode = *titled.mode;
     if (Prevod != mode.code) {
         Prevod = mode.code.toString();
         Command1->setAccessibleDescription(
@@ -120,8 +119,8 @@ void Form1::apply(const Application &application)
         Text2->setAccessibleDescription(
             QStringLiteral("Převedená hodnota %1").arg(unitInWords(mode.outputLabel)));
     }
-    if (windowTitle() != application.title)
-        setWindowTitle(application.title.toString());
+    if (windowTitle() != titled.title)
+        setWindowTitle(titled.title.toString());
 }
 
 void Form1::tick()
@@ -130,26 +129,22 @@ void Form1::tick()
     advance(Citac, {Shape5, Shape6, Shape7, Shape8}, mainWindowLights());
 
     const QString input = Text1->text();
-    if (!m_tried || input != m_triedInput || Prevod != m_triedMode) {
-        m_tried = true;
-        m_triedInput = input;
-        m_triedMode = Prevod;
-        m_converted = false;
+    if (!m_attempt || input != m_attempt->input || Prevod != m_attempt->mode) {
+        m_attempt = Attempt {input, Prevod, std::nullopt};
         const std::optional<double> value = m_numbers.read(input);
         if (!value)
             return;
         Zadano = *value;
         if (!compute(Prevod, Zadano, Vysledek, Mezivysledek))
             return;
-        m_result = m_numbers.write(Vysledek);
-        m_converted = true;
+        m_attempt->result = m_numbers.write(Vysledek);
     }
-    if (!m_converted)
+    if (!m_attempt->result)
         return;
     // Rewriting an unchanged text would clear the user's selection every 10 ms and make the
     // result impossible to copy.
-    if (Text2->text() != m_result) {
-        Text2->setText(m_result);
+    if (Text2->text() != *m_attempt->result) {
+        Text2->setText(*m_attempt->result);
         // setText leaves the cursor at the end, and a long result would show only its last
         // digits: the number is read from its start.
         Text2->setCursorPosition(0);
@@ -158,7 +153,7 @@ void Form1::tick()
 
 void Form1::reverseMode()
 {
-    if (const std::optional<Application> reversed = reverse(Prevod)) {
+    if (const std::optional<TitledMode> reversed = reverse(Prevod)) {
         apply(*reversed);
         // The focus stays on the button, so a screen reader is told the new direction.
         m_direction->announce(windowTitle());
@@ -167,15 +162,17 @@ void Form1::reverseMode()
 
 void Form1::showSettings()
 {
-    if (!m_settings)
-        m_settings = new Form2(this);
+    if (!m_settings) {
+        m_settings = new Form2(this, advanceSettingsWindow);
+        connect(m_settings, &Form2::chosen, this, &Form1::apply);
+    }
     m_settings->open();
 }
 
 void Form1::showAbout()
 {
     if (!m_about)
-        m_about = new Form3(this);
+        m_about = new Form3(this, advanceAboutWindow);
     m_about->open();
 }
 

@@ -6,6 +6,7 @@
 #include "windowtimer.h"
 
 #include <QWidget>
+#include <optional>
 
 class QGroupBox;
 class QKeyEvent;
@@ -31,7 +32,7 @@ public:
     ~Form1() override;
 
     // Puts a mode in force: its code, the two unit labels and the title.
-    void apply(const Application &application);
+    void apply(const TitledMode &titled);
 
     // One conversion cycle; the timer calls it every 10 ms.
     void tick();
@@ -58,14 +59,16 @@ private:
     static bool isEnter(const QKeyEvent *key);
 
     NumberText m_numbers;
-    // The input and mode the last conversion started from, and whether it got as far as the
-    // result. While both stay the same, reading and computing again would give the very same
-    // outcome, a failure included.
-    bool m_tried = false;
-    bool m_converted = false;
-    QString m_triedInput;
-    QString m_triedMode;
-    QString m_result;
+    // The input and mode the last conversion started from, and its result text when it got
+    // that far. While both stay the same, reading and computing again would give the very
+    // same outcome, a failure included.
+    struct Attempt
+    {
+        QString input;
+        QString mode;
+        std::optional<QString> result;
+    };
+    std::optional<Attempt> m_attempt;
     // Tells a held Enter in a box from a new press.
     HeldKey m_heldKey;
     Announcement *m_direction = nullptr; // tells a screen reader where a reverse turned

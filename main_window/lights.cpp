@@ -1,7 +1,5 @@
 #include "lights.h"
 
-#include "light.h"
-
 namespace Zerudazer {
 
 namespace {
@@ -66,6 +64,16 @@ void advance(float &citac, const Lights &lights, LightTable table)
         if (rule.reset)
             citac = 0;
     }
+}
+
+void advanceSettingsWindow(float &citac, const Lights &lights)
+{
+    advance(citac, lights, SettingsWindow);
+}
+
+void advanceAboutWindow(float &citac, const Lights &lights)
+{
+    advance(citac, lights, AboutWindow);
 }
 
 } // namespace Zerudazer

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "light.h"
+
 #include <array>
 #include <span>
 
 namespace Zerudazer {
-
-class Light;
-
-// Four lights of one window, in the order of their control numbers.
-using Lights = std::array<Light *, 4>;
 
 // Switches one of the four lights; light -1 marks an unused slot.
 struct LightAction
@@ -34,5 +31,9 @@ LightTable aboutWindowLights();
 
 // One step of a window's pattern: counts the tick and applies the rules that match.
 void advance(float &citac, const Lights &lights, LightTable table);
+
+// The steps of the settings and About windows, handed to them when they are made.
+void advanceSettingsWindow(float &citac, const Lights &lights);
+void advanceAboutWindow(float &citac, const Lights &lights);
 
 } // namespace Zerudazer

@@ -1,21 +1,18 @@
 #include "form2.h"
 
 #include "appearance.h"
-#include "form1.h"
-#include "light.h"
 #include "pushbutton.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QRadioButton>
-#include <QShowEvent>
 
 namespace Zerudazer {
 
-Form2::Form2(Form1 *form1)
-    : QDialog(form1)
-    , m_form1(form1)
+Form2::Form2(QWidget *parent, LightStep advanceLights)
+    : QDialog(parent)
+    , m_advanceLights(advanceLights)
     , Timer1(this, 10, &Form2::tick)
 {
     createControls();
@@ -78,18 +75,19 @@ void Form2::createControls()
     // tab stops handed out to one group would leave Tab no way into the pairs.
     const auto group = [this](std::initializer_list<QRadioButton *> buttons) {
         auto *group = new QButtonGroup(this);
+        int id = 0;
         for (QRadioButton *button : buttons) {
-            group->addButton(button);
+            group->addButton(button, id++);
             button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
         }
         // Tab stops on the chosen button of each group; the arrows move within it.
         connect(group, &QButtonGroup::buttonToggled, this, [](QAbstractButton *button, bool on) {
             button->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
         });
+        return group;
     };
-    group({Option4, Option5});
-    group({Option1, Option2, Option3});
-    group({Option6, Option7, Option8});
+    m_categories = group({Option4, Option5});
+    m_pairs = {group({Option1, Option2, Option3}), group({Option6, Option7, Option8})};
     describeControls();
 
     setTabOrder(Option1, Option2);
@@ -156,19 +154,13 @@ void Form2::tick()
         Frame2->setEnabled(true);
     }
 
-    const std::pair<Category, QRadioButton *> categories[] = {
-        {Category::Teplota, Option4},
-        {Category::Rychlost, Option5},
-    };
-    const QRadioButton *pairs[2][3] = {{Option1, Option2, Option3}, {Option6, Option7, Option8}};
-    for (const auto &[category, button] : categories) {
-        for (int pair = 0; pair < 3; ++pair) {
-            if (button->isChecked() && pairs[int(category)][pair]->isChecked())
-                m_form1->apply(*select({category, pair}));
-        }
+    // Each group has one button chosen at most, so this is the one choice of the window.
+    if (const int category = m_categories->checkedId(); category >= 0) {
+        if (const int pair = m_pairs[category]->checkedId(); pair >= 0)
+            emit chosen(*select({Category(category), pair}));
     }
 
-    advance(Citac, m_lights, settingsWindowLights());
+    m_advanceLights(Citac, m_lights);
 }
 
 void Form2::showTemperatureHelp()

@@ -1,26 +1,27 @@
 #pragma once
 
-#include "lights.h"
+#include "light.h"
 #include "modes.h"
 #include "windowtimer.h"
 
 #include <QDialog>
+#include <array>
 
+class QButtonGroup;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
 namespace Zerudazer {
 
-class Form1;
-
-// The settings window: the chosen conversion is put in force in the main window on every tick.
+// The settings window: on every tick it hands the chosen conversion to the main window.
 class Form2 : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit Form2(Form1 *form1);
+    // advanceLights runs the window's lights (see LightStep).
+    Form2(QWidget *parent, LightStep advanceLights);
 
     // Shows the window modally, its controls as they are laid out, whatever was chosen before.
     void open() override;
@@ -30,7 +31,10 @@ public:
 
     float Citac = 0;
 
-protected:
+signals:
+    // The conversion chosen, once a tick: the receiver puts it in force before the tick goes on.
+    void chosen(const Zerudazer::TitledMode &mode);
+
 private:
     void createControls();
     void describeControls();
@@ -38,7 +42,11 @@ private:
     void showTemperatureHelp();
     void showSpeedHelp();
 
-    Form1 *m_form1;
+    LightStep m_advanceLights;
+    // The categories, whose ids are the Category values, and the pairs of each category, whose
+    // ids count from 0 in the order they are listed.
+    QButtonGroup *m_categories;
+    std::array<QButtonGroup *, 2> m_pairs;
 
     QRadioButton *Option4;
     QRadioButton *Option5;

@@ -1,9 +1,10 @@
 #include "accessibletextbox.h"
-#include "form1.h"
+#include "fixtures.h"
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
 #include "light.h"
+#include "lights.h"
 #include "unitnames.h"
 
 #include <QAccessible>
@@ -96,7 +97,7 @@ QString show(const TextPiece &piece)
 
 } // namespace
 
-class TestAccessibility : public QObject
+class TestAccessibility : public MainWindowTest
 {
     Q_OBJECT
 
@@ -132,7 +133,6 @@ private slots:
     void enterShowsTheValue();
 
 private:
-    QLineEdit *text(const char *name) const { return form->findChild<QLineEdit *>(name); }
     QString description(QWidget *widget) const
     {
         return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
@@ -142,8 +142,6 @@ private:
         const QWidget *widget = QApplication::focusWidget();
         return widget ? widget->objectName() : QString();
     }
-
-    std::unique_ptr<Form1> form;
 };
 
 void TestAccessibility::initTestCase()
@@ -153,9 +151,7 @@ void TestAccessibility::initTestCase()
 
 void TestAccessibility::init()
 {
-    form = std::make_unique<Form1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(showMainWindow());
 }
 
 void TestAccessibility::cleanup()
@@ -214,7 +210,7 @@ void TestAccessibility::namesAndDescriptions()
     QFETCH(QString, name);
     QFETCH(QString, description);
 
-    Form2 form2(form.get());
+    Form2 form2(form.get(), advanceSettingsWindow);
     QWidget *owner = window == u"Form1" ? static_cast<QWidget *>(form.get()) : &form2;
     auto *widget = owner->findChild<QWidget *>(control);
     QVERIFY(widget);
@@ -290,7 +286,7 @@ void TestAccessibility::optionGroups()
 
     // Each option button's container is its group, named, holding its group's buttons and no
     // others, so that a reader can say "1 of 3".
-    Form2 form2(form.get());
+    Form2 form2(form.get(), advanceSettingsWindow);
     for (const QString &name : buttons) {
         QAccessibleInterface *button
             = QAccessible::queryAccessibleInterface(form2.findChild<QRadioButton *>(name));
@@ -309,7 +305,7 @@ void TestAccessibility::optionGroups()
 
 void TestAccessibility::lightsAreDecorative()
 {
-    Form2 form2(form.get());
+    Form2 form2(form.get(), advanceSettingsWindow);
     const QList<Light *> lights
         = form->findChildren<Light *>(Qt::FindDirectChildrenOnly) + form2.findChildren<Light *>();
     QCOMPARE(lights.size(), 8);
@@ -432,9 +428,8 @@ void TestAccessibility::enterPressesTheFocusedButton()
 
     QWidget *owner = form.get();
     if (window != u"Form1") {
-        const char *opener = window == u"Form2" ? "Command3" : "Command2";
-        QTest::mouseClick(form->findChild<QPushButton *>(opener), Qt::LeftButton);
-        owner = QApplication::activeModalWidget();
+        owner = openWith(form.get(), window == u"Form2" ? "Command3" : "Command2");
+        QVERIFY(owner);
         QCOMPARE(owner->objectName(), window);
         if (auto *form2 = qobject_cast<Form2 *>(owner))
             form2->tick(); // enables the frame of the help button
@@ -470,9 +465,8 @@ void TestAccessibility::enterPressesTheFocusedButton()
 
 void TestAccessibility::enterClosingAMessageBoxPressesNothingElse()
 {
-    QTest::mouseClick(form->findChild<QPushButton *>("Command3"), Qt::LeftButton);
-    auto *form2 = form->findChild<Form2 *>();
-    QTRY_VERIFY(form2->isVisible());
+    auto *form2 = openWith<Form2>(form.get(), "Command3");
+    QVERIFY(form2);
     form2->tick();
     auto *help = form2->findChild<QPushButton *>("Command1");
     help->setFocus();

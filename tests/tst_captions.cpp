@@ -2,6 +2,7 @@
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
+#include "lights.h"
 #include "modes.h"
 
 #include <QFontInfo>
@@ -38,7 +39,7 @@ QString captionOf(const QWidget *control)
 }
 
 // Measured in the font the control really gets, so a substitute face counts as it draws.
-Fit measure(QWidget *control)
+QList<Fit> measure(QWidget *control)
 {
     const QFontMetrics metrics(control->font());
     const QStyle *style = control->style();
@@ -49,7 +50,7 @@ Fit measure(QWidget *control)
         // The indicator and its spacing come first; the caption runs to the control's edge.
         const int indicator = metric(QStyle::PM_ExclusiveIndicatorWidth)
             + metric(QStyle::PM_RadioButtonLabelSpacing);
-        return {metrics.horizontalAdvance(button->text()), button->width() - indicator};
+        return {{metrics.horizontalAdvance(button->text()), button->width() - indicator}};
     }
     if (const auto *button = qobject_cast<QPushButton *>(control)) {
         // The margins the style's size hint puts around a caption: bevel and label margin on
@@ -57,7 +58,7 @@ Fit measure(QWidget *control)
         int side = metric(QStyle::PM_DefaultFrameWidth) + metric(QStyle::PM_ButtonMargin);
         if (button->autoDefault() || button->isDefault())
             side += metric(QStyle::PM_ButtonDefaultIndicator);
-        return {metrics.horizontalAdvance(button->text()), button->width() - 2 * side};
+        return {{metrics.horizontalAdvance(button->text()), button->width() - 2 * side}};
     }
     if (auto *frame = qobject_cast<QGroupBox *>(control)) {
         // The style places the caption; from there it must end inside the frame.
@@ -68,7 +69,7 @@ Fit measure(QWidget *control)
         option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         const QRect label
             = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
-        return {label.left() + metrics.horizontalAdvance(frame->title()), frame->width()};
+        return {{label.left() + metrics.horizontalAdvance(frame->title()), frame->width()}};
     }
     const auto *label = qobject_cast<QLabel *>(control);
     const int margin = label->margin();
@@ -76,9 +77,10 @@ Fit measure(QWidget *control)
     if (label->wordWrap()) {
         const QRect wrapped
             = metrics.boundingRect(room, Qt::TextWordWrap | label->alignment(), label->text());
-        return {wrapped.height(), room.height(), "high"};
+        return {{wrapped.height(), room.height(), "high"}};
     }
-    return {metrics.horizontalAdvance(label->text()), room.width()};
+    return {{metrics.horizontalAdvance(label->text()), room.width()},
+            {metrics.height(), room.height(), "high"}};
 }
 
 } // namespace
@@ -104,8 +106,8 @@ private:
 void TestCaptions::initTestCase()
 {
     form1 = std::make_unique<Form1>();
-    auto *form3 = new Form3(form1.get());
-    windows = {form1.get(), new Form2(form1.get()), form3, new Form4(form3)};
+    auto *form3 = new Form3(form1.get(), advanceAboutWindow);
+    windows = {form1.get(), new Form2(form1.get(), advanceSettingsWindow), form3, new Form4(form3)};
     for (QWidget *window : std::as_const(windows))
         window->ensurePolished();
 }
@@ -150,14 +152,17 @@ void TestCaptions::captionFits()
         frame->setTitle(caption);
     QCOMPARE(captionOf(control), caption);
 
-    const Fit fit = measure(control);
     const QFontInfo font(control->font());
-    QVERIFY2(fit.needed <= fit.available,
-             qPrintable(QStringLiteral("needs %1 px, has %2 px %3 in %4 at %5 px")
-                            .arg(fit.needed)
-                            .arg(fit.available)
-                            .arg(QLatin1StringView(fit.direction), font.family())
-                            .arg(font.pixelSize())));
+    for (const Fit &fit : measure(control)) {
+        QVERIFY2(fit.needed <= fit.available,
+                 qPrintable(QStringLiteral("needs %1 px, has %2 px %3 in %4 at %5 px")
+                                .arg(fit.needed)
+                                .arg(fit.available)
+                                .arg(QLatin1StringView(fit.direction), font.family())
+                                .arg(font.pixelSize())));
+    }
+    // The face the layouts were made for, found on this system.
+    QCOMPARE(font.family(), "PT Sans");
     // A control reaching past its window or frame would be cut off there instead.
     QVERIFY(control->parentWidget()->rect().contains(control->geometry()));
 }

@@ -1,10 +1,9 @@
-#include "form1.h"
+#include "fixtures.h"
 #include "light.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
-#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +15,7 @@
 
 using namespace Zerudazer;
 
-class TestForm1 : public QObject
+class TestForm1 : public MainWindowTest
 {
     Q_OBJECT
 
@@ -36,22 +35,12 @@ private slots:
     void longNumberReadsAsItself();
     void returningToEarlierInput_data();
     void returningToEarlierInput();
-    void silentWhileMinimized();
     void lightRepaintsAlone();
     void selectionSurvivesTicks();
     void reverseButton();
     void reverseDoesNothingForSpeedOfSound();
     void popUps_data();
     void popUps();
-
-private:
-    QLineEdit *text(const char *name) const { return form->findChild<QLineEdit *>(name); }
-    QString frameTitle(const char *name) const
-    {
-        return form->findChild<QGroupBox *>(name)->title();
-    }
-
-    std::unique_ptr<Form1> form;
 };
 
 void TestForm1::initTestCase()
@@ -61,9 +50,7 @@ void TestForm1::initTestCase()
 
 void TestForm1::init()
 {
-    form = std::make_unique<Form1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(showMainWindow());
 }
 
 void TestForm1::cleanup()
@@ -293,49 +280,18 @@ void TestForm1::returningToEarlierInput()
     QCOMPARE(text("Text2")->text(), "212");
 }
 
-void TestForm1::silentWhileMinimized()
-{
-    auto *timer = form->findChild<WindowTimer *>("Timer1", Qt::FindDirectChildrenOnly);
-    QVERIFY(timer);
-    QVERIFY(timer->isActive());
-    form->tick();
-
-    form->setWindowState(Qt::WindowMinimized);
-    QTRY_VERIFY(!timer->isActive());
-    // Typed just before minimizing, say.
-    text("Text1")->setText("100");
-    QCOMPARE(text("Text2")->text(), "32");
-    form->Citac = 10;
-
-    // Restoring ticks at once, without waiting for the timer; the lights go on from where
-    // they stopped.
-    form->setWindowState(Qt::WindowNoState);
-    QCOMPARE(form->Citac, 11.0f);
-    QCOMPARE(text("Text2")->text(), "212");
-    QVERIFY(timer->isActive());
-}
-
 void TestForm1::lightRepaintsAlone()
 {
-    struct PaintCounter : QObject
-    {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } label, light;
-
-    form->findChild<WindowTimer *>("Timer1", Qt::FindDirectChildrenOnly)->stop();
+    EventCounter label(QEvent::Paint), light(QEvent::Paint);
+    timerOf(form.get())->stop();
     QCoreApplication::processEvents();
     // The label reaches under Shape6; a change of the light leaves it alone.
     form->findChild<QLabel *>("Label1")->installEventFilter(&label);
     auto *shape6 = form->findChild<Light *>("Shape6");
     shape6->installEventFilter(&light);
     shape6->setLit(!shape6->isLit());
-    QTRY_COMPARE(light.paints, 1);
-    QCOMPARE(label.paints, 0);
+    QTRY_COMPARE(light.count, 1);
+    QCOMPARE(label.count, 0);
 }
 
 void TestForm1::selectionSurvivesTicks()
@@ -346,8 +302,7 @@ void TestForm1::selectionSurvivesTicks()
     text2->setFocus();
     QTest::keyClick(text2, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(text2->selectedText(), "36,5");
-    for (int i = 0; i < 5; ++i)
-        form->tick();
+    ticks(form.get(), 5);
     QCOMPARE(text2->selectedText(), "36,5");
 }
 

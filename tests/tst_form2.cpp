@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "fixtures.h"
 #include "form2.h"
 #include "light.h"
 
@@ -13,7 +13,7 @@
 
 using namespace Zerudazer;
 
-class TestForm2 : public QObject
+class TestForm2 : public MainWindowTest
 {
     Q_OBJECT
 
@@ -27,30 +27,16 @@ private slots:
     void choices();
     void categorySwitchesFrames();
     void reopeningStartsFromLayout();
-    void lightsResumeAfterClosing();
     void mainWindowLights();
     void choiceConvertedInTheSameBeat();
     void bothWindowsRunTheirLightsOnEachBeat();
     void oneTimerEventPerBeat();
-    void minimizedWindowsStopTicking_data();
-    void minimizedWindowsStopTicking();
     void helpButtons_data();
     void helpButtons();
 
 private:
-    template<typename T> T *control(const char *name) const
-    {
-        T *found = settings->findChild<T *>(name);
-        Q_ASSERT(found);
-        return found;
-    }
-    void openSettings();
-    QString mainFrameTitle(const char *name) const
-    {
-        return form->findChild<QGroupBox *>(name)->title();
-    }
+    template<typename T> T *control(const char *name) const { return controlOf<T>(settings, name); }
 
-    std::unique_ptr<Form1> form;
     Form2 *settings = nullptr;
 };
 
@@ -61,24 +47,15 @@ void TestForm2::initTestCase()
 
 void TestForm2::init()
 {
-    form = std::make_unique<Form1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    openSettings();
+    QVERIFY(showMainWindow());
+    settings = openWith<Form2>(form.get(), "Command3");
+    QVERIFY(settings);
 }
 
 void TestForm2::cleanup()
 {
     settings = nullptr;
     form.reset();
-}
-
-void TestForm2::openSettings()
-{
-    QTest::mouseClick(form->findChild<QPushButton *>("Command3"), Qt::LeftButton);
-    settings = form->findChild<Form2 *>();
-    QVERIFY(settings);
-    QTRY_VERIFY(settings->isVisible());
 }
 
 void TestForm2::opensFromMainWindow()
@@ -88,15 +65,6 @@ void TestForm2::opensFromMainWindow()
     QVERIFY(settings->isModal());
     QVERIFY(!settings->windowIcon().isNull());
     QCOMPARE(QApplication::activeModalWidget(), settings);
-
-    // One instance, kept after closing.
-    settings->close();
-    openSettings();
-    QCOMPARE(form->findChildren<Form2 *>().size(), 1);
-
-    // The main window goes on converting behind the open window.
-    form->findChild<QLineEdit *>("Text1")->setText("100");
-    QTRY_COMPARE(form->findChild<QLineEdit *>("Text2")->text(), "212");
 }
 
 void TestForm2::choices_data()
@@ -161,8 +129,8 @@ void TestForm2::choices()
     settings->tick();
 
     QCOMPARE(form->Prevod, code);
-    QCOMPARE(mainFrameTitle("Frame1"), input);
-    QCOMPARE(mainFrameTitle("Frame2"), output);
+    QCOMPARE(frameTitle("Frame1"), input);
+    QCOMPARE(frameTitle("Frame2"), output);
     QCOMPARE(form->windowTitle(), title);
 }
 
@@ -206,98 +174,31 @@ void TestForm2::reopeningStartsFromLayout()
     QTest::mouseClick(form->findChild<QPushButton *>("Command1"), Qt::LeftButton);
     QCOMPARE(form->windowTitle(), "QEM - Teplota K=>°F");
 
-    openSettings();
+    QCOMPARE(openWith<Form2>(form.get(), "Command3"), settings);
     QVERIFY(control<QRadioButton>("Option4")->isChecked());
     QVERIFY(control<QRadioButton>("Option1")->isChecked());
     QVERIFY(control<QRadioButton>("Option6")->isChecked());
     settings->tick();
     QCOMPARE(form->Prevod, "TeplotaCF");
     QCOMPARE(form->windowTitle(), "QEM - Teplota °C=>°F");
-    QCOMPARE(mainFrameTitle("Frame1"), "°C");
-    QCOMPARE(mainFrameTitle("Frame2"), "°F");
-}
-
-void TestForm2::minimizedWindowsStopTicking_data()
-{
-    QTest::addColumn<bool>("settingsToo");
-
-    // Window managers minimize a modal window together with the window it belongs to; some
-    // leave it on screen.
-    QTest::newRow("both windows") << true;
-    QTest::newRow("main window only") << false;
-}
-
-void TestForm2::minimizedWindowsStopTicking()
-{
-    QFETCH(bool, settingsToo);
-    auto *mainTimer = form->findChild<WindowTimer *>("Timer1", Qt::FindDirectChildrenOnly);
-    auto *settingsTimer = settings->findChild<WindowTimer *>("Timer1", Qt::FindDirectChildrenOnly);
-    QVERIFY(mainTimer && settingsTimer);
-    QTRY_VERIFY(settingsTimer->isActive());
-
-    form->setWindowState(Qt::WindowMinimized);
-    if (settingsToo)
-        settings->setWindowState(Qt::WindowMinimized);
-    QTRY_VERIFY(!mainTimer->isActive());
-    QCOMPARE(settingsTimer->isActive(), !settingsToo);
-    // The last choice, made as the windows went away.
-    control<QRadioButton>("Option5")->setChecked(true);
-    form->Citac = 10;
-    settings->Citac = 20;
-
-    // Each window ticks at once as it comes back.
-    if (settingsToo) {
-        settings->setWindowState(Qt::WindowNoState);
-        QCOMPARE(settings->Citac, 21.0f);
-        QCOMPARE(form->Prevod, "RychlostKMM");
-        QVERIFY(settingsTimer->isActive());
-    }
-    form->setWindowState(Qt::WindowNoState);
-    QCOMPARE(form->Citac, 11.0f);
-    QVERIFY(mainTimer->isActive());
-}
-
-void TestForm2::lightsResumeAfterClosing()
-{
-    // Closed at 20 with Shape2 dark, the window opens again all lit and goes on from 20.
-    settings->close();
-    settings->Citac = 0;
-    openSettings();
-    settings->close(); // no timer runs the count on while the test drives it
-    for (int i = 0; i < 20; ++i)
-        settings->tick();
-    QVERIFY(!control<Light>("Shape2")->isLit());
-
-    openSettings();
-    settings->close();
-    QCOMPARE(settings->Citac, 20.0f);
-    for (const char *name : {"Shape1", "Shape2", "Shape3", "Shape4"})
-        QVERIFY(control<Light>(name)->isLit());
-    for (int i = 0; i < 4; ++i)
-        settings->tick();
-    QVERIFY(control<Light>("Shape3")->isLit());
-    settings->tick();
-    QCOMPARE(settings->Citac, 25.0f);
-    QVERIFY(!control<Light>("Shape3")->isLit());
+    QCOMPARE(frameTitle("Frame1"), "°C");
+    QCOMPARE(frameTitle("Frame2"), "°F");
 }
 
 void TestForm2::mainWindowLights()
 {
     // The lights run whatever the input box holds.
     settings->close();
-    form->findChild<QLineEdit *>("Text1")->setText("not a number");
+    text("Text1")->setText("not a number");
     form->Citac = 0;
     auto *shape8 = form->findChild<Light *>("Shape8");
     auto *shape7 = form->findChild<Light *>("Shape7");
-    for (int i = 0; i < 5; ++i)
-        form->tick();
+    ticks(form.get(), 5);
     QVERIFY(!shape8->isLit());
-    for (int i = 5; i < 15; ++i)
-        form->tick();
+    ticks(form.get(), 10);
     QVERIFY(shape8->isLit());
     QVERIFY(!shape7->isLit());
-    for (int i = 15; i < 45; ++i)
-        form->tick();
+    ticks(form.get(), 30);
     QCOMPARE(form->Citac, 0.0f);
     for (const char *name : {"Shape5", "Shape6", "Shape7", "Shape8"})
         QVERIFY(form->findChild<Light *>(name)->isLit());
@@ -306,14 +207,14 @@ void TestForm2::mainWindowLights()
 void TestForm2::choiceConvertedInTheSameBeat()
 {
     // The settings window ticks before the main window within a beat.
-    form->findChild<QLineEdit *>("Text1")->setText("36");
+    text("Text1")->setText("36");
     WindowTimer::beat();
-    QCOMPARE(form->findChild<QLineEdit *>("Text2")->text(), "96,8");
+    QCOMPARE(text("Text2")->text(), "96,8");
 
     control<QRadioButton>("Option5")->setChecked(true);
     WindowTimer::beat();
     QCOMPARE(form->Prevod, "RychlostKMM");
-    QCOMPARE(form->findChild<QLineEdit *>("Text2")->text(), "10");
+    QCOMPARE(text("Text2")->text(), "10");
 }
 
 void TestForm2::bothWindowsRunTheirLightsOnEachBeat()
@@ -352,28 +253,20 @@ void TestForm2::bothWindowsRunTheirLightsOnEachBeat()
 
 void TestForm2::oneTimerEventPerBeat()
 {
-    struct Counter : QObject
-    {
-        int timerEvents = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            timerEvents += event->type() == QEvent::Timer;
-            return false;
-        }
-    } counter;
-    QTRY_VERIFY(settings->findChild<WindowTimer *>("Timer1")->isActive());
+    EventCounter timerEvents(QEvent::Timer);
+    QTRY_VERIFY(timerOf(settings)->isActive());
     settings->Citac = 0;
     form->Citac = 0;
-    qApp->installEventFilter(&counter);
+    qApp->installEventFilter(&timerEvents);
     QTRY_VERIFY(settings->Citac >= 20);
-    qApp->removeEventFilter(&counter);
+    qApp->removeEventFilter(&timerEvents);
 
     // Both windows ticked on each timer event, and no other timer woke the program in between;
     // one event to spare for the timer that blinks a text cursor.
     QCOMPARE(form->Citac, settings->Citac);
-    QVERIFY2(counter.timerEvents <= int(settings->Citac) + 1,
+    QVERIFY2(timerEvents.count <= int(settings->Citac) + 1,
              qPrintable(QStringLiteral("%1 timer events for %2 ticks")
-                            .arg(counter.timerEvents)
+                            .arg(timerEvents.count)
                             .arg(settings->Citac)));
 }
 

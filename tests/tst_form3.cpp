@@ -1,6 +1,6 @@
 #include "appearance.h"
 #include "credits.h"
-#include "form1.h"
+#include "fixtures.h"
 #include "form3.h"
 #include "form4.h"
 #include "light.h"
@@ -11,7 +11,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -36,7 +35,7 @@ public:
 
 } // namespace
 
-class TestForm3 : public QObject
+class TestForm3 : public MainWindowTest
 {
     Q_OBJECT
 
@@ -60,23 +59,14 @@ private slots:
     void linkDoubleClickOpensOnce();
     void linkPressAction();
     void lightPattern();
-    void lightsRelitOnReopening();
     void ticksOnTwoBeatsInThree();
-    void silentWhileMinimized();
     void helpOpensOverAbout();
 
 private:
-    template<typename T> T *control(const char *name) const
-    {
-        T *found = about->findChild<T *>(name);
-        Q_ASSERT(found);
-        return found;
-    }
-    void openAbout();
+    template<typename T> T *control(const char *name) const { return controlOf<T>(about, name); }
     // "1111" when all four lights are lit, "0011" when Shape1 and Shape2 are dark.
     QString lightStates() const;
 
-    std::unique_ptr<Form1> form;
     Form3 *about = nullptr;
     UrlReceiver browser;
 };
@@ -89,10 +79,9 @@ void TestForm3::initTestCase()
 void TestForm3::init()
 {
     QDesktopServices::setUrlHandler(QUrl(Credits::WebUrl.toString()).scheme(), &browser, "openUrl");
-    form = std::make_unique<Form1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    openAbout();
+    QVERIFY(showMainWindow());
+    about = openWith<Form3>(form.get(), "Command2");
+    QVERIFY(about);
 }
 
 void TestForm3::cleanup()
@@ -102,14 +91,6 @@ void TestForm3::cleanup()
 
     QDesktopServices::unsetUrlHandler(QUrl(Credits::WebUrl.toString()).scheme());
     browser.opened.clear();
-}
-
-void TestForm3::openAbout()
-{
-    QTest::mouseClick(form->findChild<QPushButton *>("Command2"), Qt::LeftButton);
-    about = form->findChild<Form3 *>();
-    QVERIFY(about);
-    QTRY_VERIFY(about->isVisible());
 }
 
 QString TestForm3::lightStates() const
@@ -126,15 +107,6 @@ void TestForm3::opensFromMainWindow()
     QCOMPARE(about->size(), QSize(312, 208));
     QVERIFY(about->isModal());
     QCOMPARE(QApplication::activeModalWidget(), about);
-
-    // One instance, kept after closing.
-    about->close();
-    openAbout();
-    QCOMPARE(form->findChildren<Form3 *>().size(), 1);
-
-    // The main window goes on converting behind it.
-    form->findChild<QLineEdit *>("Text1")->setText("100");
-    QTRY_COMPARE(form->findChild<QLineEdit *>("Text2")->text(), "212");
 }
 
 void TestForm3::contents()
@@ -421,33 +393,15 @@ void TestForm3::lightPattern()
     }
 }
 
-void TestForm3::lightsRelitOnReopening()
-{
-    about->close();
-    about->Citac = 0;
-    for (int i = 0; i < 10; ++i)
-        about->tick();
-    QCOMPARE(lightStates(), "0011");
-
-    openAbout();
-    about->close();
-    QCOMPARE(about->Citac, 10.0f);
-    QCOMPARE(lightStates(), "1111");
-    // The pattern resumes mid-cycle: the inner pair is next.
-    for (int i = 10; i < 20; ++i)
-        about->tick();
-    QCOMPARE(lightStates(), "1100");
-}
-
 void TestForm3::ticksOnTwoBeatsInThree()
 {
     // The 15 ms timer on the 10 ms heartbeat: a whole cycle of the About window's 30 ticks
     // takes 45 beats, as long as one of the main window's.
-    QTRY_VERIFY(about->findChild<WindowTimer *>("Timer1")->isActive());
+    QTRY_VERIFY(timerOf(about)->isActive());
     about->Citac = 0;
     form->Citac = 0;
     // Ticks at beats 2, 3, 5, 6, ... from a fresh start.
-    about->findChild<WindowTimer *>("Timer1")->start();
+    timerOf(about)->start();
     QString ticked;
     for (int beat = 1; beat <= 45; ++beat) {
         const float before = about->Citac;
@@ -460,31 +414,10 @@ void TestForm3::ticksOnTwoBeatsInThree()
     QCOMPARE(lightStates(), "1111");
 }
 
-void TestForm3::silentWhileMinimized()
-{
-    auto *timer = about->findChild<WindowTimer *>("Timer1", Qt::FindDirectChildrenOnly);
-    QVERIFY(timer);
-    QTRY_VERIFY(timer->isActive());
-
-    // As window managers do, the modal window goes with the main window.
-    about->setWindowState(Qt::WindowMinimized);
-    form->setWindowState(Qt::WindowMinimized);
-    QTRY_VERIFY(!timer->isActive());
-    about->Citac = 4;
-
-    about->setWindowState(Qt::WindowNoState);
-    QCOMPARE(about->Citac, 5.0f);
-    QCOMPARE(lightStates(), "0011");
-    QVERIFY(timer->isActive());
-    form->setWindowState(Qt::WindowNoState);
-}
-
 void TestForm3::helpOpensOverAbout()
 {
-    QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
-    auto *help = about->findChild<Form4 *>();
+    auto *help = openWith<Form4>(about, "Command1");
     QVERIFY(help);
-    QTRY_VERIFY(help->isVisible());
     QVERIFY(help->isModal());
     QCOMPARE(QApplication::activeModalWidget(), help);
 
@@ -507,12 +440,6 @@ void TestForm3::helpOpensOverAbout()
     QTest::mouseClick(about->windowHandle(), Qt::LeftButton, {},
                       label5->mapTo(about, label5->rect().center()));
     QCOMPARE(browser.opened.size(), 1);
-
-    // The same help window comes back.
-    QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
-    QTRY_VERIFY(help->isVisible());
-    QCOMPARE(about->findChildren<Form4 *>().size(), 1);
-    help->close();
 }
 
 QTEST_MAIN(TestForm3)

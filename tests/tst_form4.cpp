@@ -1,21 +1,18 @@
-#include "credits.h"
-#include "form1.h"
+#include "fixtures.h"
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
 
 #include <QApplication>
-#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 using namespace Zerudazer;
 
-class TestForm4 : public QObject
+class TestForm4 : public MainWindowTest
 {
     Q_OBJECT
 
@@ -29,13 +26,8 @@ private slots:
     void texts();
     void exampleAgreesWithMainWindow();
     void everyWindowCarriesTheIcon();
-    void textsFit_data();
-    void textsFit();
 
 private:
-    void openHelp();
-
-    std::unique_ptr<Form1> form;
     Form3 *about = nullptr;
     Form4 *help = nullptr;
 };
@@ -47,10 +39,11 @@ void TestForm4::initTestCase()
 
 void TestForm4::init()
 {
-    form = std::make_unique<Form1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    openHelp();
+    QVERIFY(showMainWindow());
+    about = openWith<Form3>(form.get(), "Command2");
+    QVERIFY(about);
+    help = openWith<Form4>(about, "Command1");
+    QVERIFY(help);
 }
 
 void TestForm4::cleanup()
@@ -58,18 +51,6 @@ void TestForm4::cleanup()
     help = nullptr;
     about = nullptr;
     form.reset();
-}
-
-void TestForm4::openHelp()
-{
-    QTest::mouseClick(form->findChild<QPushButton *>("Command2"), Qt::LeftButton);
-    about = form->findChild<Form3 *>();
-    QVERIFY(about);
-    QTRY_VERIFY(about->isVisible());
-    QTest::mouseClick(about->findChild<QPushButton *>("Command1"), Qt::LeftButton);
-    help = about->findChild<Form4 *>();
-    QVERIFY(help);
-    QTRY_VERIFY(help->isVisible());
 }
 
 void TestForm4::opensFromAbout()
@@ -138,10 +119,8 @@ void TestForm4::exampleAgreesWithMainWindow()
     // Step 1: the settings choice of that name.
     help->close();
     about->close();
-    QTest::mouseClick(form->findChild<QPushButton *>("Command3"), Qt::LeftButton);
-    auto *settings = form->findChild<Form2 *>();
+    auto *settings = openWith<Form2>(form.get(), "Command3");
     QVERIFY(settings);
-    QTRY_VERIFY(settings->isVisible());
     QRadioButton *choice = nullptr;
     for (QRadioButton *button : settings->findChildren<QRadioButton *>()) {
         if (button->text() == u"°C <> K")
@@ -154,10 +133,9 @@ void TestForm4::exampleAgreesWithMainWindow()
     settings->close();
 
     // Step 2: 100 into the left box. Step 3: the right box with its unit.
-    form->findChild<QLineEdit *>("Text1")->setText("100");
+    text("Text1")->setText("100");
     form->tick();
-    const QString shown = form->findChild<QLineEdit *>("Text2")->text()
-        + form->findChild<QGroupBox *>("Frame2")->title();
+    const QString shown = text("Text2")->text() + frameTitle("Frame2");
     QCOMPARE(shown, "373,15K");
     QVERIFY(helpText("Label8").endsWith(" : " + shown));
 }
@@ -167,8 +145,7 @@ void TestForm4::everyWindowCarriesTheIcon()
     const QImage icon = QImage(":/icon-32.png").convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(icon.size(), QSize(32, 32));
 
-    QTest::mouseClick(form->findChild<QPushButton *>("Command3"), Qt::LeftButton);
-    QWidget *settings = form->findChild<Form2 *>();
+    QWidget *settings = openWith<Form2>(form.get(), "Command3");
     QVERIFY(settings);
     for (QWidget *window : {static_cast<QWidget *>(form.get()), settings,
                             static_cast<QWidget *>(about), static_cast<QWidget *>(help)}) {
@@ -177,35 +154,6 @@ void TestForm4::everyWindowCarriesTheIcon()
         QVERIFY2(shown == icon, qPrintable(window->objectName()));
     }
     settings->close();
-}
-
-void TestForm4::textsFit_data()
-{
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("label");
-
-    for (const char *label : {"Label1", "Label2", "Label3", "Label4", "Label5"})
-        QTest::addRow("About %s", label) << "Form3" << label;
-    for (const char *label : {"Label1", "Label2", "Label3", "Label4", "Label16", "Label5", "Label6",
-                              "Label7", "Label8", "Label9", "Label10", "Label11"})
-        QTest::addRow("help %s", label) << "Form4" << label;
-}
-
-void TestForm4::textsFit()
-{
-    QFETCH(QString, window);
-    QFETCH(QString, label);
-
-    QWidget *shown = window == u"Form3" ? static_cast<QWidget *>(about) : help;
-    auto *found = shown->findChild<QLabel *>(label);
-    QVERIFY(found);
-    QCOMPARE(QFontInfo(found->font()).family(), "PT Sans");
-
-    QVERIFY2(found->fontMetrics().horizontalAdvance(found->text()) <= found->width(),
-             qPrintable(QString("text %1 px, label %2 px")
-                            .arg(found->fontMetrics().horizontalAdvance(found->text()))
-                            .arg(found->width())));
-    QVERIFY(found->fontMetrics().height() <= found->height());
 }
 
 QTEST_MAIN(TestForm4)

@@ -1,3 +1,4 @@
+#include "fixtures.h"
 #include "light.h"
 #include "lights.h"
 
@@ -145,28 +146,20 @@ void TestLights::paintsItsState()
 
 void TestLights::repaintsOnlyOnChange()
 {
-    struct PaintCounter : QObject
-    {
-        int paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
+    EventCounter paints(QEvent::Paint);
 
     Light light;
     light.resize(41, 9);
     light.show();
     QVERIFY(QTest::qWaitForWindowExposed(&light));
     QCoreApplication::processEvents();
-    light.installEventFilter(&counter);
+    light.installEventFilter(&paints);
 
     light.setLit(true);
     QCoreApplication::processEvents();
-    QCOMPARE(counter.paints, 0);
+    QCOMPARE(paints.count, 0);
     light.setLit(false);
-    QTRY_COMPARE(counter.paints, 1);
+    QTRY_COMPARE(paints.count, 1);
 }
 
 QTEST_MAIN(TestLights)

@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "fixtures.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,7 +8,7 @@
 using namespace Zerudazer;
 
 // Text at the limits of what the input box takes, pasted in as a user would.
-class TestLimits : public QObject
+class TestLimits : public MainWindowTest
 {
     Q_OBJECT
 
@@ -23,9 +23,6 @@ private slots:
 private:
     void createForm(const QLocale &locale);
     void paste(const QString &text);
-    QLineEdit *text(const char *name) const { return form->findChild<QLineEdit *>(name); }
-
-    std::unique_ptr<Form1> form;
 };
 
 void TestLimits::cleanup()
@@ -37,9 +34,7 @@ void TestLimits::cleanup()
 void TestLimits::createForm(const QLocale &locale)
 {
     QLocale::setDefault(locale);
-    form = std::make_unique<Form1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(showMainWindow());
 }
 
 void TestLimits::paste(const QString &pasted)

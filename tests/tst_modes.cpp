@@ -195,7 +195,7 @@ void TestModes::reverse()
     QFETCH(QString, output);
     QFETCH(QString, title);
 
-    const std::optional<Application> reversed = Zerudazer::reverse(code);
+    const std::optional<TitledMode> reversed = Zerudazer::reverse(code);
     QVERIFY(reversed);
     QCOMPARE(reversed->mode->code, target);
     QCOMPARE(reversed->mode->inputLabel, input);
@@ -210,7 +210,7 @@ void TestModes::reverseTwice()
     for (const Mode &mode : modes()) {
         if (mode.reverse.isEmpty())
             continue;
-        const std::optional<Application> back
+        const std::optional<TitledMode> back
             = Zerudazer::reverse(Zerudazer::reverse(mode.code)->mode->code);
         QCOMPARE(back->mode, &mode);
         // The one title that differs: TeplotaFK reached back from TeplotaKF.
@@ -248,7 +248,7 @@ void TestModes::select()
     QFETCH(QString, code);
     QFETCH(QString, title);
 
-    const std::optional<Application> selected = Zerudazer::select({Category(category), pair});
+    const std::optional<TitledMode> selected = Zerudazer::select({Category(category), pair});
     QVERIFY(selected);
     QCOMPARE(selected->mode->code, code);
     QCOMPARE(selected->title, title);

@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "fixtures.h"
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTest>
 #include <charconv>
 #include <functional>
@@ -151,16 +150,6 @@ long residentBytes()
     return fields.size() > 1 ? fields[1].toLong() * sysconf(_SC_PAGESIZE) : -1;
 }
 
-// Opens the window that a button of owner opens, as a click would; nothing when no window
-// came up on top.
-template<typename Window> Window *openWith(QWidget *owner, const char *button)
-{
-    QTest::mouseClick(owner->findChild<QPushButton *>(button), Qt::LeftButton);
-    auto *window = owner->findChild<Window *>();
-    return window && window->isVisible() && QApplication::activeModalWidget() == window ? window
-                                                                                        : nullptr;
-}
-
 qsizetype widgetsAlive()
 {
     // Widgets closed with deleteLater are gone only once their deferred deletion has run.
@@ -170,7 +159,7 @@ qsizetype widgetsAlive()
 
 } // namespace
 
-class TestSoak : public QObject
+class TestSoak : public MainWindowTest
 {
     Q_OBJECT
 
@@ -184,7 +173,6 @@ private:
     void openAndCloseSettings();
     void openAndCloseAboutAndHelp();
 
-    std::unique_ptr<Form1> form;
     QLineEdit *text1 = nullptr;
     QLineEdit *text2 = nullptr;
     Inputs inputs;
@@ -196,11 +184,9 @@ private:
 void TestSoak::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
-    form = std::make_unique<Form1>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    text1 = form->findChild<QLineEdit *>("Text1");
-    text2 = form->findChild<QLineEdit *>("Text2");
+    QVERIFY(showMainWindow());
+    text1 = text("Text1");
+    text2 = text("Text2");
 }
 
 void TestSoak::cleanupTestCase()

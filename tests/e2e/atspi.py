@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What a screen reader reads: the program's accessibility tree through the AT-SPI registry.
 
-Used by run_e2e.py: ScreenReader starts a D-Bus session bus of its own in a Session, turns the
+Used by the cases: ScreenReader starts a D-Bus session bus of its own in a Session, turns the
 screen reader on as Orca does (org.a11y.Status.ScreenReaderEnabled, which starts the AT-SPI bus
 and registry), and reads the tree by running this file as a script:
 

@@ -62,6 +62,7 @@ class Settings:
     TITLE = "QEM zerudazer - nastavení"
     FRAME1 = box(120, 360, 1335, 1455)
     FRAME2 = box(1560, 360, 1575, 1455)
+    HELP = box(120, 960, 1095, 315, FRAME1)  # Command1 "Nápověda" in Frame1
     OPTIONS = {
         "Teplota": box(120, 120, 975, 195),  # Option4
         "Rychlost": box(1560, 120, 1575, 195),  # Option5

@@ -11,7 +11,7 @@ import shutil
 import threading
 import tty
 
-from xsession import wait_until
+from session import stop, wait_until
 
 TOOLS = ("orca", "speech-dispatcher", "espeak-ng")
 # One utterance of the log: SPEECH OUTPUT: 'text', and maybe the voice's settings after it.
@@ -114,15 +114,7 @@ class Orca:
         self.close()
 
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except Exception:
-                    process.kill()
-                    process.wait()
-        self.processes.clear()
+        stop(self.processes, grace=5)
         for fd in self.fds:
             os.close(fd)
         self.fds.clear()

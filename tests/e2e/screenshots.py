@@ -18,8 +18,9 @@ import zlib
 
 import wlsession
 from layout import About, Box, Help, Main, Settings
-from run_wayland import with_qt_frame
-from xsession import Program, Session, lit, wait_until
+from session import lit, wait_until
+from wayland_cases import with_qt_frame
+from xsession import Program, Session
 
 
 def write_png(path, image):

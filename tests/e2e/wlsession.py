@@ -19,6 +19,7 @@ Only processes started here are ever ended, each by its own id.
 """
 
 import ctypes
+import enum
 import json
 import os
 import pwd
@@ -27,8 +28,8 @@ import subprocess
 import tempfile
 import time
 
-import xsession
-from xsession import Image, wait_until
+import session
+from session import Image, ProcessSession, wait_until
 
 TOOLS = ("dbus-daemon", "sway", "swaymsg", "grim", "wtype", "wl-copy", "wl-paste")
 
@@ -52,7 +53,9 @@ client.unfocused #ff00ff #ff00ff #000000 #ff00ff #ff00ff
 """
 TITLE_BAR = (255, 0, 255)
 
+# From linux/input-event-codes.h and wl_pointer.button_state.
 BTN_LEFT = 0x110
+RELEASED, PRESSED = 0, 1
 
 
 def compositor_user():
@@ -90,6 +93,22 @@ _GLOBAL = ctypes.CFUNCTYPE(None, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_uint
                            ctypes.c_char_p, ctypes.c_uint32)
 _GLOBAL_REMOVE = ctypes.CFUNCTYPE(None, ctypes.c_void_p, ctypes.c_void_p, ctypes.c_uint32)
 
+# The core requests used, as wayland-client-protocol.h numbers them.
+WL_DISPLAY_GET_REGISTRY = 1
+WL_REGISTRY_BIND = 0
+
+# The version of wlr-virtual-pointer-unstable-v1 bound, and its requests at that version,
+# each with its signature as libwayland reads it. A request's opcode is its place in the
+# protocol's list: the lists keep that order, and the opcodes are taken from them.
+VERSION = 1
+POINTER_REQUESTS = (
+    ("motion", "uff"), ("motion_absolute", "uuuuu"), ("button", "uuu"), ("axis", "uuf"),
+    ("frame", ""), ("axis_source", "u"), ("axis_stop", "uu"), ("axis_discrete", "uufi"),
+    ("destroy", ""))
+MANAGER_REQUESTS = (("create_virtual_pointer", "?on"), ("destroy", ""))
+PointerRequest = enum.IntEnum("PointerRequest", [name for name, _ in POINTER_REQUESTS], start=0)
+ManagerRequest = enum.IntEnum("ManagerRequest", [name for name, _ in MANAGER_REQUESTS], start=0)
+
 
 class VirtualPointer:
     """A pointer device of our own on the compositor's seat (wlr-virtual-pointer-unstable-v1).
@@ -116,20 +135,18 @@ class VirtualPointer:
         self.extent = (width, height)
         self.time = 0
         self._keep = []
-        self.pointer_interface = self._interface("zwlr_virtual_pointer_v1", [
-            ("motion", "uff"), ("motion_absolute", "uuuuu"), ("button", "uuu"),
-            ("axis", "uuf"), ("frame", ""), ("axis_source", "u"), ("axis_stop", "uu"),
-            ("axis_discrete", "uufi"), ("destroy", "")])
+        self.pointer_interface = self._interface("zwlr_virtual_pointer_v1", POINTER_REQUESTS)
         seat_interface = _Interface.in_dll(wl, "wl_seat_interface")
-        manager_interface = self._interface("zwlr_virtual_pointer_manager_v1", [
-            ("create_virtual_pointer", "?on", [seat_interface, self.pointer_interface]),
-            ("destroy", "")])
+        manager_interface = self._interface(
+            "zwlr_virtual_pointer_manager_v1", MANAGER_REQUESTS,
+            {ManagerRequest.create_virtual_pointer: [seat_interface, self.pointer_interface]})
 
         self.display = wl.wl_display_connect(socket.encode())
         if not self.display:
             raise RuntimeError(f"cannot connect to {socket}")
         registry = wl.wl_proxy_marshal_array_constructor(
-            self.display, 1, self._args(None), _Interface.in_dll(wl, "wl_registry_interface"))
+            self.display, WL_DISPLAY_GET_REGISTRY, self._args(None),
+            _Interface.in_dll(wl, "wl_registry_interface"))
         globals_ = {}
 
         def on_global(_data, _registry, name, interface, _version):
@@ -143,25 +160,29 @@ class VirtualPointer:
         if manager_interface.name.decode() not in globals_:
             raise RuntimeError("the compositor offers no virtual pointers")
         manager = wl.wl_proxy_marshal_array_constructor_versioned(
-            registry, 0, self._args(globals_["zwlr_virtual_pointer_manager_v1"],
-                                    manager_interface.name, 1, None),
-            manager_interface, 1)
+            registry, WL_REGISTRY_BIND,
+            self._args(globals_["zwlr_virtual_pointer_manager_v1"], manager_interface.name,
+                       VERSION, None),
+            manager_interface, VERSION)
         # No seat given: the compositor's default one.
         self.pointer = wl.wl_proxy_marshal_array_constructor(
-            manager, 0, self._args(None, None), self.pointer_interface)
+            manager, ManagerRequest.create_virtual_pointer, self._args(None, None),
+            self.pointer_interface)
         wl.wl_display_roundtrip(self.display)
 
-    def _interface(self, name, requests):
+    def _interface(self, name, requests, types=None):
+        """An interface of the given requests; types gives the interfaces of a request's
+        object arguments, by opcode."""
         methods = (_Message * len(requests))()
-        for method, (request, signature, *types) in zip(methods, requests):
+        for opcode, (method, (request, signature)) in enumerate(zip(methods, requests)):
             count = sum(c.isalpha() for c in signature)
             table = (ctypes.c_void_p * max(count, 1))(
                 *[ctypes.addressof(t) if t is not None else None
-                  for t in (types[0] if types else [None] * count)])
+                  for t in (types or {}).get(opcode, [None] * count)])
             self._keep.append(table)
             method.name, method.signature = request.encode(), signature.encode()
             method.types = ctypes.cast(table, ctypes.POINTER(ctypes.c_void_p))
-        interface = _Interface(name.encode(), 1, len(requests), methods, 0, None)
+        interface = _Interface(name.encode(), VERSION, len(requests), methods, 0, None)
         self._keep += [methods, interface]
         return interface
 
@@ -177,8 +198,8 @@ class VirtualPointer:
                 arg.o = value
         return args
 
-    def _send(self, opcode, *values):
-        self.wl.wl_proxy_marshal_array(self.pointer, opcode, self._args(*values))
+    def _send(self, request, *values):
+        self.wl.wl_proxy_marshal_array(self.pointer, request, self._args(*values))
 
     def _now(self, gap=0):
         """The events' time in milliseconds: the clock's, or later when a gap is asked for."""
@@ -186,8 +207,8 @@ class VirtualPointer:
         return self.time & 0xFFFFFFFF
 
     def move(self, x, y):
-        self._send(1, self._now(), x, y, *self.extent)
-        self._send(4)
+        self._send(PointerRequest.motion_absolute, self._now(), x, y, *self.extent)
+        self._send(PointerRequest.frame)
         self.wl.wl_display_roundtrip(self.display)
 
     def click(self, x, y, times=1):
@@ -198,9 +219,9 @@ class VirtualPointer:
         # hand's are: Qt 6.11 takes no double-click from four buttons of the same millisecond.
         self._now(gap=1000)
         for _ in range(times):
-            for pressed in (1, 0):
-                self._send(2, self._now(gap=60), BTN_LEFT, pressed)
-                self._send(4)
+            for state in (PRESSED, RELEASED):
+                self._send(PointerRequest.button, self._now(gap=60), BTN_LEFT, state)
+                self._send(PointerRequest.frame)
         self.wl.wl_display_roundtrip(self.display)
 
     def close(self):
@@ -241,12 +262,12 @@ class View:
         return self.client[2:]
 
 
-class Session(xsession.ProcessSession):
+class Session(ProcessSession):
     """sway on its headless backend."""
 
     TOOLS = TOOLS
     HOME_PREFIX = "zerudazer-wayland-"
-    DROPPED = xsession.ProcessSession.DROPPED + ("WLR_",)
+    DROPPED = ProcessSession.DROPPED + ("WLR_",)
 
     def __init__(self, width=1024, height=768):
         super().__init__(width, height)
@@ -409,7 +430,7 @@ class Session(xsession.ProcessSession):
         return self.run("wl-paste", "--no-newline", check=False)
 
 
-class Program(xsession.Program):
+class Program(session.Program):
     """The program under test in a Wayland session, with the given regional settings.
 
     Nothing tells it which platform to use but the session itself, as on a desktop.
@@ -419,6 +440,3 @@ class Program(xsession.Program):
 
     def view(self, window=None):
         return self.session.view(window or self.main)
-
-    def placed(self, window):
-        return self.session.placed(window)

@@ -1,0 +1,604 @@
+"""The real-window cases, each run on the display servers it names.
+
+Everything is done from outside, as a person does it: clicks, keys, the clipboard, window
+titles and pixels, through the session of the server the suite runs on. What only Wayland
+asks is in wayland_cases.py.
+"""
+
+import os
+import tempfile
+import time
+
+from atspi import ScreenReader, find
+from harness import CZECH, WAYLAND, X11, case, table
+from layout import About, Box, Help, Main, Settings
+from orca import Orca, button
+from session import has_ink, lit, wait_until
+
+ENGLISH = {"LANG": "en_US.UTF-8"}
+SWEDISH = {"LC_ALL": "sv_SE.UTF-8"}
+
+
+# What the cases do, step by step.
+
+def result(p):
+    return p.session.copy_text(p.main, Main.TEXT2.centre)
+
+
+def input_text(p):
+    return p.session.copy_text(p.main, Main.TEXT1.centre)
+
+
+def enter(p, text):
+    """Replaces the input box's text by typing."""
+    p.session.click(p.main, Main.TEXT1.centre)
+    p.session.keys(p.main, "ctrl+a", "BackSpace")
+    if text:
+        p.session.type(p.main, text)
+
+
+def paste(p, text):
+    p.session.offer_clipboard(text)
+    p.session.click(p.main, Main.TEXT1.centre)
+    p.session.keys(p.main, "ctrl+a", "ctrl+v")
+
+
+def wait_result(p, expected):
+    shown = [None]
+
+    def shows():
+        shown[0] = result(p)
+        return shown[0] == expected
+
+    try:
+        wait_until("the result", shows)
+    except AssertionError:
+        raise AssertionError(f"result box: expected {expected!r}, it shows {shown[0]!r}")
+
+
+def wait_ticks(p, window, lights, changes=2):
+    """Waits until the window's lights have moved on `changes` times: its timer has ticked.
+
+    A check that something stays as it was follows this, never a fixed sleep.
+    """
+    states = [lit(p.session.grab(window), lights)]
+
+    def moved():
+        now = lit(p.session.grab(window), lights)
+        if now != states[-1]:
+            states.append(now)
+        return len(states) > changes
+
+    wait_until("the lights to move on (is the window's timer running?)", moved)
+
+
+def captions(p):
+    """The two frame captions of the main window, as pictures."""
+    image = p.session.grab(p.main)
+    return image.region(Main.FRAME1.strip(12)), image.region(Main.FRAME2.strip(12))
+
+
+def open_settings(p):
+    p.session.click(p.main, Main.SETTINGS.centre)
+    return p.window_titled(Settings.TITLE)
+
+
+def open_about(p):
+    p.session.click(p.main, Main.ABOUT.centre)
+    return p.window_titled(About.TITLE)
+
+
+def close(p, window, what):
+    p.session.close_window(window)
+    p.wait_gone(window, what)
+
+
+def expect(actual, expected, what):
+    if actual != expected:
+        raise AssertionError(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+# The cases.
+
+@case("start-up: title, captions, input and result", on=X11 | WAYLAND)
+def startup(t):
+    p = t.start()
+    expect(p.title(), "QEM - Teplota °C=>°F", "title")
+    expect(input_text(p), "0", "input box")
+    expect(result(p), "32", "result box")
+    frame1, frame2 = captions(p)
+    if not (has_ink(frame1) and has_ink(frame2)) or frame1 == frame2:
+        raise AssertionError("the frames should carry two different captions (°C and °F)")
+    p.quit()
+
+
+TYPING = [
+    # name, servers, regional settings, typed text, result
+    ("typing under Czech settings: 100", X11, CZECH, "100", "212"),
+    ("typing under Czech settings: decimal comma", X11 | WAYLAND, CZECH, "2,5", "36,5"),
+    ("typing under Czech settings: blanks around", X11, CZECH, " 12 ", "53,6"),
+    # The result follows "2", then stays: "2." and "2.5" are no numbers here.
+    ("typing under Czech settings: a point is no separator", X11, CZECH, "2.5", "35,6"),
+    ("typing under English settings: decimal point", X11 | WAYLAND, ENGLISH, "2.5", "36.5"),
+    ("typing under English settings: digit grouping", X11, ENGLISH, "1,000", "1832"),
+    ("typing under English settings: negative", X11, ENGLISH, "-40", "-40"),
+    # Swedish settings write U+2212 for minus; the keyboard's minus is read as one too.
+    ("typing under Swedish settings: the keyboard's minus", X11 | WAYLAND, SWEDISH, "-40",
+     "\u221240"),
+    ("typing: LC_NUMERIC Czech under English LANG", X11,
+     {**ENGLISH, "LC_NUMERIC": "cs_CZ.UTF-8"}, "2,5", "36,5"),
+    ("typing: LC_NUMERIC English under Czech LANG", X11,
+     {**CZECH, "LC_NUMERIC": "en_US.UTF-8"}, "2.5", "36.5"),
+    ("typing: LC_ALL over LC_NUMERIC", X11,
+     {**ENGLISH, "LC_NUMERIC": "en_US.UTF-8", "LC_ALL": "cs_CZ.UTF-8"}, "2,5", "36,5"),
+]
+
+
+@table(TYPING)
+def typing(t, row):
+    locale, typed, expected = row
+    p = t.start(locale)
+    enter(p, typed)
+    wait_ticks(p, p.main, Main.LIGHTS)
+    expect(input_text(p), typed, "input box")
+    wait_result(p, expected)
+    p.quit()
+
+
+PASTED = [
+    # pasted text, result after it (100 was typed before, giving 212)
+    ("sto stupňů", "212"),
+    ("12abc", "212"),
+    ("37", "98,6"),
+    ("1E308", "98,6"),  # overflows: the result stays too
+]
+
+
+@case("pasted text that is not a number keeps the result", on=X11)
+def pasted(t):
+    p = t.start()
+    enter(p, "100")
+    wait_result(p, "212")
+    for text, expected in PASTED:
+        paste(p, text)
+        wait_ticks(p, p.main, Main.LIGHTS)
+        expect(input_text(p), text, "input box after pasting")
+        expect(result(p), expected, f"result after pasting {text!r}")
+    # An emptied box is no number either.
+    enter(p, "")
+    wait_ticks(p, p.main, Main.LIGHTS)
+    expect(result(p), "98,6", "result after emptying the input box")
+    p.quit()
+
+
+@case("the reverse button turns the conversion around", on=X11 | WAYLAND)
+def reverse(t):
+    p = t.start()
+    enter(p, "100")
+    wait_result(p, "212")
+    before = captions(p)
+    p.session.click(p.main, Main.REVERSE.centre)
+    p.wait_title("QEM - Teplota °F=>°C")
+    wait_result(p, "37,7777777777778")
+    # The unit captions swap places: the input frame now shows what the output one showed.
+    after = captions(p)
+    expect(after == before[::-1], True, "captions swapped after reversing")
+    p.session.click(p.main, Main.REVERSE.centre)
+    p.wait_title("QEM - Teplota °C=>°F")
+    wait_result(p, "212")
+    expect(captions(p) == before, True, "captions back after reversing twice")
+    p.quit()
+
+
+def inside(box, margin=3):
+    """The box without its frame."""
+    return Box(box.left + margin, box.top + margin, box.width - 2 * margin,
+               box.height - 2 * margin)
+
+
+def ink_columns(region, width):
+    """The columns of a region (as Image.region gives it) that hold a dark pixel."""
+    rows = len(region) // (width * 3)
+    return [x for x in range(width)
+            if any(max(region[(y * width + x) * 3:(y * width + x) * 3 + 3]) < 110
+                   for y in range(rows))]
+
+
+@case("a long result is shown from its first digit", on=X11 | WAYLAND)
+def long_result(t):
+    p = t.start()
+    p.session.click(p.main, Main.REVERSE.centre)
+    p.wait_title("QEM - Teplota °F=>°C")
+    box = inside(Main.TEXT2)
+    # 99,86 gives 37,7, the first digits of what 100 gives. Nothing clicks the result box
+    # until the pictures are taken, so it shows no cursor and keeps its scroll position.
+    enter(p, "99,86")
+    wait_ticks(p, p.main, Main.LIGHTS)
+    short = p.session.grab(p.main)
+    columns = ink_columns(short.region(box), box.width)
+    if not columns:
+        raise AssertionError("the result box shows no digits")
+    digits = Box(box.left, box.top, columns[-1] + 1, box.height)
+    paste(p, "100")
+    wait_until("the result to change",
+               lambda: p.session.grab(p.main).region(box) != short.region(box))
+    wait_ticks(p, p.main, Main.LIGHTS)
+    expect(p.session.grab(p.main).region(digits) == short.region(digits), True,
+           "the result box shows the digits of 37,7 where it showed them before")
+    expect(result(p), "37,7777777777778", "result box")
+    p.quit()
+
+
+POP_UPS = [
+    # box double-clicked, the pop-up's title
+    (Main.TEXT1, "Zadáno :"),
+    (Main.TEXT2, "Výsledek :"),
+]
+
+
+@case("pop-ups open on double-click and close with Enter", on=X11 | WAYLAND)
+def pop_ups(t):
+    p = t.start()
+    enter(p, "100")
+    wait_result(p, "212")
+    for box, title in POP_UPS:
+        p.session.click(p.main, box.centre, times=2)
+        pop_up = p.window_titled(title)
+        # Moved aside, so the main window's lights show that its timer goes on behind it.
+        p.session.move(pop_up, 10, 10)
+        wait_ticks(p, p.main, Main.LIGHTS)
+        p.session.keys(pop_up, "Return")
+        p.wait_gone(pop_up, f"the pop-up {title!r}")
+    enter(p, "37")
+    wait_result(p, "98,6")
+    p.quit()
+
+
+CHOICES = [
+    # option clicked in the settings window, the main window's title afterwards
+    ("°C <> K", "QEM - Teplota °C=>K"),
+    ("°F <> K", "QEM - Teplota °F=>K"),
+    ("°C <> °F", "QEM - Teplota °C=>°F"),
+    ("Rychlost", "QEM - Rychlost km/h=>m/s"),
+    ("mph <> km/h", "QEM - Rychlost mph=>km/h"),
+    ("km/h <> m/s", "QEM - Rychlost km/h=>m/s"),
+    ("Rych. zvuku", "QEM - Rychlost zvuku"),
+    ("°C <> K", "QEM - Rychlost zvuku"),  # the temperature frame is disabled
+    ("Teplota", "QEM - Teplota °C=>°F"),
+    ("Rychlost", "QEM - Rychlost zvuku"),  # the speed frame kept its choice
+]
+
+
+@case("the settings window retitles the main window with each choice", on=X11 | WAYLAND,
+       seconds=60)
+def settings(t):
+    p = t.start()
+    enter(p, "1")
+    wait_result(p, "33,8")
+    window = open_settings(p)
+    for option, title in CHOICES:
+        p.session.click(window, Settings.OPTIONS[option].indicator)
+        wait_ticks(p, window, Settings.LIGHTS)
+        expect(p.title(), title, f"main window's title after choosing {option!r}")
+    close(p, window, "the settings window")
+    # The last choice stays in force.
+    wait_result(p, "331,46")
+    p.quit()
+
+
+@case("reopening the settings window after reversing restores °C=>°F", on=X11)
+def settings_after_reverse(t):
+    p = t.start()
+    window = open_settings(p)
+    p.session.click(window, Settings.OPTIONS["°F <> K"].indicator)
+    p.wait_title("QEM - Teplota °F=>K")
+    close(p, window, "the settings window")
+    for title in ("QEM - Teplota K=>°F", "QEM - Teplota °F=>°K", "QEM - Teplota K=>°F"):
+        p.session.click(p.main, Main.REVERSE.centre)
+        p.wait_title(title)
+    window = open_settings(p)
+    p.wait_title("QEM - Teplota °C=>°F")
+    close(p, window, "the settings window")
+    p.quit()
+
+
+def one_dark_at_most(states):
+    return sum(not light for light in states) <= 1
+
+
+def pairs_together(states):
+    dark = {i for i, light in enumerate(states) if not light}
+    return dark in (set(), About.OUTER, About.INNER)
+
+
+LIGHTS = [
+    # name, servers, how the window is opened, its lights, what every sample must satisfy
+    ("lights run in the main window", X11 | WAYLAND, lambda p: p.main, Main.LIGHTS,
+     one_dark_at_most),
+    ("lights run in the settings window", X11 | WAYLAND, open_settings, Settings.LIGHTS,
+     one_dark_at_most),
+    ("lights run in the About window", X11 | WAYLAND, open_about, About.LIGHTS,
+     pairs_together),
+]
+
+
+@table(LIGHTS)
+def lights(t, row):
+    opener, boxes, rule = row
+    p = t.start()
+    window = opener(p)
+    samples = []
+
+    def every_light_went_dark():
+        sample = lit(p.session.grab(window), boxes)
+        # A window can be found before its first paint, when it shows no light at all.
+        if samples or any(sample):
+            samples.append(sample)
+        return len(samples) >= 40 and all(not all(s[i] for s in samples)
+                                          for i in range(len(boxes)))
+
+    wait_until("every light to go dark once", every_light_went_dark, timeout=20)
+    if window != p.main:
+        close(p, window, "the window")
+    broken = [s for s in samples if not rule(s)]
+    expect(broken, [], f"samples breaking the pattern ({rule.__name__})")
+    for i in range(len(boxes)):
+        share = sum(s[i] for s in samples) / len(samples)
+        if share <= 0.5:
+            raise AssertionError(f"light {i + 1} was red in only {share:.0%} of the samples")
+    p.quit()
+
+
+@case("the About window opens its help window, and closing that returns to it", on=X11 | WAYLAND)
+def about_and_help(t):
+    p = t.start()
+    about = open_about(p)
+    p.session.click(about, About.HELP.centre)
+    help_window = p.window_titled(Help.TITLE)
+    wait_until("the help window to take the keyboard",
+               lambda: p.session.active_window() == help_window)
+    close(p, help_window, "the help window")
+    wait_until("the About window to be active again",
+               lambda: p.session.active_window() == about)
+    wait_ticks(p, about, About.LIGHTS)
+    # And it is usable: its button opens the help window once more.
+    p.session.click(about, About.HELP.centre)
+    close(p, p.window_titled(Help.TITLE), "the help window")
+    close(p, about, "the About window")
+    wait_until("the main window to be active again",
+               lambda: p.session.active_window() == p.main)
+    p.quit()
+
+
+class BrowserStandIn:
+    """An xdg-open first in PATH that records the addresses it is handed."""
+
+    def __enter__(self):
+        self.dir = tempfile.TemporaryDirectory(prefix="zerudazer-xdg-open-")
+        self.path = self.dir.name
+        self.record = os.path.join(self.path, "calls")
+        script = os.path.join(self.path, "xdg-open")
+        with open(script, "w") as f:
+            f.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{self.record}"\n')
+        os.chmod(script, 0o755)
+        return self
+
+    def __exit__(self, *exc):
+        self.dir.cleanup()
+
+    def calls(self):
+        """The addresses handed to xdg-open so far."""
+        if not os.path.exists(self.record):
+            return []
+        with open(self.record) as f:
+            return f.read().splitlines()
+
+    def expect_one_call(self, t, p, window, lights):
+        """The page was opened, and once only."""
+        wait_until("xdg-open to be called", self.calls)
+        # Long enough for a second call to have arrived, and the window stays usable.
+        wait_ticks(p, window, lights, changes=3)
+        calls = self.calls()
+        expect(calls, [t.link_url] if t.link_url else calls[:1], "addresses handed to xdg-open")
+        if not calls[0].startswith(("http://", "https://")):
+            raise AssertionError(f"{calls[0]!r} is no web address")
+
+
+LINK_CLICKS = [
+    # name, servers, clicks
+    ("the link opens the maker's address in the browser", X11 | WAYLAND, 1),
+    ("a double-click on the link opens the address once", X11 | WAYLAND, 2),
+]
+
+
+@table(LINK_CLICKS)
+def link(t, row):
+    clicks, = row
+    with BrowserStandIn() as browser:
+        p = t.start(path_first=browser.path)
+        about = open_about(p)
+        p.session.click(about, (About.LINK.left + 6, About.LINK.centre[1]), times=clicks)
+        browser.expect_one_call(t, p, about, About.LIGHTS)
+        close(p, about, "the About window")
+        p.quit()
+
+
+ENTER_KEYS = [
+    # name, servers, key
+    ("Return on a focused Nastavení opens the settings window", X11 | WAYLAND, "Return"),
+    ("keypad Enter on a focused Nastavení opens the settings window", X11 | WAYLAND,
+     "KP_Enter"),
+]
+
+
+@table(ENTER_KEYS)
+def enter_on_settings(t, row):
+    key, = row
+    p = t.start()
+    # The reverse button has the focus at start; Nastavení is two tab stops on.
+    p.session.keys(p.main, "Tab", "Tab", key)
+    window = p.window_titled(Settings.TITLE)
+    wait_until("the settings window to take the keyboard",
+               lambda: p.session.active_window() == window)
+    close(p, window, "the settings window")
+    p.quit()
+
+
+def hold(p, window, key, seconds=1.0):
+    """Holds a key down long enough for the X server to repeat it several times."""
+    p.session.activate(window)
+    p.session.xdotool("keydown", key)
+    time.sleep(seconds)
+    p.session.xdotool("keyup", key)
+
+
+@case("a held Return presses a button once", on=X11, seconds=120)
+def held_return(t):
+    # Qt now and then takes one of the X server's repeats for a release and a press; the
+    # button must not take that for a second press.
+    p = t.start()
+    titles = ["QEM - Teplota °F=>°C", "QEM - Teplota °C=>°F"]
+    for turn in range(4):
+        hold(p, p.main, "Return")  # on "<=>", where the focus starts
+        wait_ticks(p, p.main, Main.LIGHTS)
+        expect(p.title(), titles[turn % 2], f"the title after holding Return on <=> ({turn + 1})")
+
+    # A message box closes on Return's press; the rest of the held key then reaches the
+    # button under it, which must not open the box again.
+    settings = open_settings(p)
+    box_title = "Nápověda - Teplota"
+    for turn in range(4):
+        p.session.click(settings, Settings.HELP.centre)
+        message = p.window_titled(box_title)
+        hold(p, message, "Return")
+        p.wait_gone(message, "the message box")
+        wait_ticks(p, settings, Settings.LIGHTS)
+        expect(box_title in p.windows().values(), False,
+               f"a message box open again after holding Return ({turn + 1})")
+    close(p, settings, "the settings window")
+    p.quit()
+
+
+@case("a screen reader finds the main window, the option groups and the link's action",
+      on=X11, seconds=90)
+def screen_reader(t):
+    reader = ScreenReader(t.session)
+    with BrowserStandIn() as browser:
+        # The regional settings and the session bus the screen reader listens on.
+        p = t.start({**CZECH, **reader.env}, path_first=browser.path)
+        pid = p.process.pid
+
+        def window(role, title):
+            def registered():
+                tree = reader.tree(pid)
+                found = tree and find(tree, role, title)
+                return found and found[0]
+
+            return wait_until(f"a {role} {title!r} in the AT-SPI registry", registered,
+                              timeout=20)
+
+        window("frame", p.title())
+        expect([w["role"] for w in reader.tree(pid)["children"]], ["frame"],
+               "the roles of the program's windows")
+
+        settings = open_settings(p)
+        dialog = window("dialog", Settings.TITLE)
+        groups = {panel["name"]: [c["name"] for c in panel["children"]
+                                  if c["role"] == "radio button"]
+                  for panel in find(dialog, "panel")}
+        expect(groups, {
+            "Druh převodu": ["Teplota", "Rychlost"],
+            "Převod teploty": ["Stupně Celsia a stupně Fahrenheita", "Stupně Celsia a kelviny",
+                               "Stupně Fahrenheita a kelviny"],
+            "Převod rychlosti": ["Kilometry za hodinu a metry za sekundu",
+                                 "Míle za hodinu a kilometry za hodinu", "Rychlost zvuku"],
+        }, "option buttons by their named containers")
+        close(p, settings, "the settings window")
+
+        about = open_about(p)
+        links = find(window("dialog", About.TITLE), "link")
+        expect([(w["actions"], w["focusable"]) for w in links], [(["Press"], True)],
+               "the About window's links: their actions, whether they take the focus")
+        reader.do(pid, "link", links[0]["name"], "Press")
+        browser.expect_one_call(t, p, about, About.LIGHTS)
+        close(p, about, "the About window")
+        p.quit()
+
+
+@case("Orca reads the whole values, the units and a reverse's direction, and nothing freezes",
+      on=X11, seconds=150)
+def orca(t):
+    reader = ScreenReader(t.session)
+    with Orca(t.session, reader) as orca:
+        p = t.start({**CZECH, **reader.env})
+        said = orca.wait_said("QEM - Teplota °C=>°F frame", 0, timeout=30)
+        said = orca.wait_said(button("Obrátit převod"), said)
+
+        def press(*keys, window=p.main):
+            p.session.keys(window, *keys)
+
+        def read_values(start, end, value, box):
+            # Every number read for the box is its whole value, not one character short.
+            numbers = orca.numbers(start, end)
+            if not numbers or set(numbers) != {value}:
+                raise AssertionError(f"{box}: Orca should read {value!r}, it read {numbers!r} "
+                                     f"in {orca.since(start)[:end - start]!r}")
+
+        def read_result(said, value):
+            # On from the input box to the result box and to "<=>": the value is read whole.
+            start = said
+            press("Tab")
+            said = orca.wait_said(value, said)
+            press("Tab")
+            said = orca.wait_said(button("Obrátit převod"), said)
+            read_values(start, said, value, "the result box")
+            return said
+
+        # Tab through the main window: each box's unit in words and its whole value.
+        press("Tab", "Tab")
+        said = orca.wait_said(button("Nastavení"), said)
+        press("Tab")
+        said = orca.wait_said("Číslo k převodu ve stupních Celsia", said)
+        start = said
+        press("Tab")
+        said = orca.wait_said("Převedená hodnota ve stupních Fahrenheita", said)
+        read_values(start, said, "32", "the result box")
+
+        # By words in the input box: to the start and back to the end of the text, where a
+        # word query used to loop for ever.
+        press("shift+Tab")
+        said = orca.wait_said("Číslo k převodu ve stupních Celsia", said)
+        press("ctrl+Left")
+        said = orca.wait_said("0", said)
+        press("ctrl+Right")
+        said = orca.wait_said("left control", said)
+        # Typed over the whole text, after it: the program still takes keys and converts.
+        press("ctrl+a")
+        p.session.type(p.main, "37")
+        said = orca.wait_said("7", said)
+        said = read_result(said, "98,6")
+
+        # The reverse says its new direction; the units follow.
+        press("space")
+        said = orca.wait_said("QEM - Teplota °F=>°C", said)
+        p.wait_title("QEM - Teplota °F=>°C")
+        # Orca 48 would still read the input box's description from before the reverse.
+        orca.wait_forgotten(said)
+        press("Tab", "Tab", "Tab")
+        said = orca.wait_said("Číslo k převodu ve stupních Fahrenheita", said)
+        said = read_result(said, "2,77777777777778")
+
+        # Return on "Nastavení" opens the settings window; the arrows choose °C <> K there.
+        press("Tab", "Tab")
+        said = orca.wait_said(button("Nastavení"), said)
+        press("Return")
+        window = p.window_titled(Settings.TITLE)
+        said = orca.wait_said(Settings.TITLE, said)
+        press("Tab", window=window)
+        said = orca.wait_said("Stupně Celsia a stupně Fahrenheita", said)
+        press("Down", window=window)
+        said = orca.wait_said("Stupně Celsia a kelviny", said)
+        p.wait_title("QEM - Teplota °C=>K")
+        close(p, window, "the settings window")
+        wait_result(p, "310,15")
+        p.quit()

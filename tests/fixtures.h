@@ -1,0 +1,77 @@
+#pragma once
+
+#include "form1.h"
+#include "windowtimer.h"
+
+#include <QEvent>
+#include <QObject>
+#include <memory>
+
+class QLineEdit;
+
+// What the widget tests share: the main window on screen, the windows its buttons open, and
+// counts of what reaches a widget.
+
+// Counts the events of one type that reach the objects it is installed on.
+class EventCounter : public QObject
+{
+public:
+    explicit EventCounter(QEvent::Type type)
+        : m_type(type)
+    { }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == m_type;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
+// A test class that drives the main window as the program shows it at start. Its init()
+// calls showMainWindow(); the window goes with the test object or when form is reset.
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+protected:
+    // False when the window never came on screen.
+    [[nodiscard]] bool showMainWindow();
+
+    QLineEdit *text(const char *name) const;
+    QString frameTitle(const char *name) const;
+
+    std::unique_ptr<Zerudazer::Form1> form;
+};
+
+// Clicks a button of owner and returns the window that came up: visible, the active modal
+// window and owned by owner; null when no such window did.
+QWidget *openWith(QWidget *owner, const char *button);
+
+template<typename Window> Window *openWith(QWidget *owner, const char *button)
+{
+    return qobject_cast<Window *>(openWith(owner, button));
+}
+
+// A control of a window, by name; the tests cannot go on without it.
+template<typename T> T *controlOf(const QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(name);
+    Q_ASSERT(found);
+    return found;
+}
+
+// The timer that ticks a window.
+Zerudazer::WindowTimer *timerOf(const QWidget *window);
+
+// Ticks a window directly, as its timer would that many times.
+template<typename Window> void ticks(Window *window, int count)
+{
+    for (int i = 0; i < count; ++i)
+        window->tick();
+}
