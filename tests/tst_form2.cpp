@@ -10,8 +10,31 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 using namespace Zerudazer;
+
+// Runs a function whenever an event of one type reaches the object it filters.
+class EventHook : public QObject
+{
+public:
+    EventHook(QEvent::Type type, std::function<void()> hook)
+        : m_type(type)
+        , m_hook(std::move(hook))
+    { }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_hook();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_hook;
+};
 
 class TestForm2 : public MainWindowTest
 {
@@ -123,6 +146,16 @@ void TestForm2::choices()
     QFETCH(QString, output);
     QFETCH(QString, title);
 
+    // The title is written last, so that whoever follows it, a screen reader first of all,
+    // finds the new mode and units already in force.
+    const QStringList expectedAtTitleChange
+        = form->windowTitle() != title ? QStringList {code, input, output} : QStringList {};
+    QStringList atTitleChange;
+    EventHook hook(QEvent::WindowTitleChange, [&] {
+        atTitleChange = {form->Prevod, frameTitle("Frame1"), frameTitle("Frame2")};
+    });
+    form->installEventFilter(&hook);
+
     QTest::mouseClick(control<QRadioButton>(qPrintable(category)), Qt::LeftButton);
     settings->tick(); // enables the frame of the category
     QTest::mouseClick(control<QRadioButton>(qPrintable(pair)), Qt::LeftButton);
@@ -132,6 +165,7 @@ void TestForm2::choices()
     QCOMPARE(frameTitle("Frame1"), input);
     QCOMPARE(frameTitle("Frame2"), output);
     QCOMPARE(form->windowTitle(), title);
+    QCOMPARE(atTitleChange, expectedAtTitleChange);
 }
 
 void TestForm2::categorySwitchesFrames()
