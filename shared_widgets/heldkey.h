@@ -13,7 +13,7 @@ namespace Zerudazer {
 class HeldKey
 {
 public:
-    static constexpr unsigned long RepeatGap = 5;
+    static constexpr quint64 RepeatGap = 5;
 
     // Every release counts, a repeat's too: the press that follows it at once is the key
     // still held, however Qt marks it.
@@ -35,7 +35,8 @@ private:
     struct Release
     {
         int key;
-        unsigned long time;
+        // QInputEvent::timestamp() is 64 bits wide on every architecture, unsigned long is not.
+        quint64 time;
     };
     std::optional<Release> m_released;
 };
