@@ -78,7 +78,7 @@ else
         "$release" "$root" "$@"
 fi
 
-for m in proc sys dev dev/pts; do
+for m in sys dev dev/pts; do
     mount --rbind "/$m" "$root/$m"
     mount --make-rslave "$root/$m"
     mounted="$root/$m $mounted"
@@ -91,8 +91,11 @@ cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 git clone --quiet --no-local "$project" "$root$home/zerudazer"
 chroot "$root" chown -R "$user:" "$home/zerudazer"
 
+# The root's processes see only one another, in a process namespace of their own with a
+# /proc of its own: the host's, an Orca of the same user id among them, stay out of sight.
 as_user() {
-    chroot "$root" /usr/sbin/runuser -l "$user" -c "cd zerudazer && $1"
+    unshare --pid --fork --kill-child --mount-proc="$root/proc" \
+        chroot "$root" /usr/sbin/runuser -l "$user" -c "cd zerudazer && $1"
 }
 
 # make run shows the window and stays until it is closed: it gets an X server of the

@@ -5,9 +5,12 @@ Orca writes its log to a terminal of ours, which Python flushes line by line: wr
 file, the log would reach us in blocks, the last thing said held back until more comes.
 """
 
+import functools
 import os
 import re
 import shutil
+import signal
+import subprocess
 import threading
 import tty
 
@@ -28,6 +31,29 @@ AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
 LogLevel 3
 """
+
+
+@functools.lru_cache(maxsize=None)
+def _own_process_namespace():
+    """The command that starts a program in a process namespace of its own, whose /proc shows
+    only it and its children; None where the kernel grants none (in a chroot, a user namespace
+    is refused; in a container, often both ways)."""
+    for user in ([], ["--map-current-user"]):
+        command = ["unshare", *user, "--pid", "--fork", "--kill-child", "--mount-proc"]
+        try:
+            if subprocess.run([*command, "true"], capture_output=True, timeout=10).returncode == 0:
+                return command
+        except (OSError, subprocess.TimeoutExpired):
+            pass
+    return None
+
+
+def _children(pid):
+    try:
+        with open(f"/proc/{pid}/task/{pid}/children") as children:
+            return [int(child) for child in children.read().split()]
+    except OSError:
+        return []
 
 
 def _is_own_orca(pid):
@@ -54,9 +80,14 @@ class Orca:
         if missing:
             raise RuntimeError("missing: " + " ".join(missing)
                                + " (make deps installs debian-packages.txt)")
-        # Orca starts only once for each user (it looks for other processes named orca) and
-        # would otherwise exit at once; replacing a screen reader in use is not ours to do.
-        others = [pid for pid in os.listdir("/proc") if pid.isdigit() and _is_own_orca(pid)]
+        # Orca starts only once for each user: it exits at once when it sees another process
+        # named orca of the same user, on any bus or display. In a process namespace of its
+        # own it sees none, so the user's screen reader and the Orca of another run of this
+        # suite are left alone and leave ours alone. Where there is no such namespace, an
+        # Orca in sight keeps ours from starting; replacing it is not ours to do.
+        namespace = _own_process_namespace()
+        others = [] if namespace else [pid for pid in os.listdir("/proc")
+                                       if pid.isdigit() and _is_own_orca(pid)]
         if others:
             raise RuntimeError(f"another Orca of this user is running (process {others[0]}), "
                                "and Orca starts only once for each user: run this case while "
@@ -67,6 +98,7 @@ class Orca:
         self.forgotten = []  # len(said) at each drop of the speech generator's memory
         self.lock = threading.Lock()
         self.processes = []
+        self.unshare = None
         self.fds = []
         self.reader_thread = None
         env = dict(reader.session_env)
@@ -92,8 +124,10 @@ class Orca:
             tty.setraw(terminal)
             self.reader_thread = threading.Thread(target=self._read, args=(master,), daemon=True)
             self.reader_thread.start()
-            orca = session.spawn(["orca", "--debug-file", os.ttyname(terminal)], env=env)
+            orca = session.spawn([*(namespace or []), "orca", "--debug-file",
+                                  os.ttyname(terminal)], env=env)
             self.processes.append(orca)
+            self.unshare = orca if namespace else None
 
             def started():
                 if orca.poll() is not None:
@@ -114,6 +148,11 @@ class Orca:
         self.close()
 
     def close(self):
+        # unshare holds SIGTERM back while it waits for Orca, its child: Orca is asked to end
+        # itself, and unshare ends with it.
+        if self.unshare and self.unshare.poll() is None:
+            for pid in _children(self.unshare.pid):
+                os.kill(pid, signal.SIGTERM)
         stop(self.processes, grace=5)
         for fd in self.fds:
             os.close(fd)
