@@ -7,7 +7,7 @@
 
 int main(int argc, char *argv[])
 {
-    Zerudazer::DisplayWatch displayWatch;
+    Zerudazer::DisplayWatch displayWatch(argc, argv);
     // The windows are small: on X11 their repaints cost less sent over the connection than
     // through shared memory, whose completion events would wake the program again after each
     // change of a light. Read once, when the connection opens, and kept from the browser that
