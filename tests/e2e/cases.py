@@ -10,7 +10,7 @@ import tempfile
 import time
 
 from atspi import ScreenReader, find
-from harness import CZECH, WAYLAND, X11, case, table
+from harness import CZECH, EVERYWHERE, WAYLAND, X11, case, table
 from layout import About, Box, Help, Main, Settings
 from orca import Orca, button
 from session import has_ink, lit, wait_until
@@ -100,7 +100,7 @@ def expect(actual, expected, what):
 
 # The cases.
 
-@case("start-up: title, captions, input and result", on=X11 | WAYLAND)
+@case("start-up: title, captions, input and result", on=EVERYWHERE)
 def startup(t):
     p = t.start()
     expect(p.title(), "QEM - Teplota °C=>°F", "title")
@@ -115,15 +115,15 @@ def startup(t):
 TYPING = [
     # name, servers, regional settings, typed text, result
     ("typing under Czech settings: 100", X11, CZECH, "100", "212"),
-    ("typing under Czech settings: decimal comma", X11 | WAYLAND, CZECH, "2,5", "36,5"),
+    ("typing under Czech settings: decimal comma", EVERYWHERE, CZECH, "2,5", "36,5"),
     ("typing under Czech settings: blanks around", X11, CZECH, " 12 ", "53,6"),
     # The result follows "2", then stays: "2." and "2.5" are no numbers here.
     ("typing under Czech settings: a point is no separator", X11, CZECH, "2.5", "35,6"),
-    ("typing under English settings: decimal point", X11 | WAYLAND, ENGLISH, "2.5", "36.5"),
+    ("typing under English settings: decimal point", EVERYWHERE, ENGLISH, "2.5", "36.5"),
     ("typing under English settings: digit grouping", X11, ENGLISH, "1,000", "1832"),
     ("typing under English settings: negative", X11, ENGLISH, "-40", "-40"),
     # Swedish settings write U+2212 for minus; the keyboard's minus is read as one too.
-    ("typing under Swedish settings: the keyboard's minus", X11 | WAYLAND, SWEDISH, "-40",
+    ("typing under Swedish settings: the keyboard's minus", EVERYWHERE, SWEDISH, "-40",
      "\u221240"),
     ("typing: LC_NUMERIC Czech under English LANG", X11,
      {**ENGLISH, "LC_NUMERIC": "cs_CZ.UTF-8"}, "2,5", "36,5"),
@@ -171,7 +171,7 @@ def pasted(t):
     p.quit()
 
 
-@case("the reverse button turns the conversion around", on=X11 | WAYLAND)
+@case("the reverse button turns the conversion around", on=EVERYWHERE)
 def reverse(t):
     p = t.start()
     enter(p, "100")
@@ -204,7 +204,7 @@ def ink_columns(region, width):
                    for y in range(rows))]
 
 
-@case("a long result is shown from its first digit", on=X11 | WAYLAND)
+@case("a long result is shown from its first digit", on=EVERYWHERE)
 def long_result(t):
     p = t.start()
     p.session.click(p.main, Main.REVERSE.centre)
@@ -236,7 +236,7 @@ POP_UPS = [
 ]
 
 
-@case("pop-ups open on double-click and close with Enter", on=X11 | WAYLAND)
+@case("pop-ups open on double-click and close with Enter", on=EVERYWHERE)
 def pop_ups(t):
     p = t.start()
     enter(p, "100")
@@ -269,7 +269,7 @@ CHOICES = [
 ]
 
 
-@case("the settings window retitles the main window with each choice", on=X11 | WAYLAND,
+@case("the settings window retitles the main window with each choice", on=EVERYWHERE,
        seconds=60)
 def settings(t):
     p = t.start()
@@ -313,11 +313,11 @@ def pairs_together(states):
 
 LIGHTS = [
     # name, servers, how the window is opened, its lights, what every sample must satisfy
-    ("lights run in the main window", X11 | WAYLAND, lambda p: p.main, Main.LIGHTS,
+    ("lights run in the main window", EVERYWHERE, lambda p: p.main, Main.LIGHTS,
      one_dark_at_most),
-    ("lights run in the settings window", X11 | WAYLAND, open_settings, Settings.LIGHTS,
+    ("lights run in the settings window", EVERYWHERE, open_settings, Settings.LIGHTS,
      one_dark_at_most),
-    ("lights run in the About window", X11 | WAYLAND, open_about, About.LIGHTS,
+    ("lights run in the About window", EVERYWHERE, open_about, About.LIGHTS,
      pairs_together),
 ]
 
@@ -349,7 +349,7 @@ def lights(t, row):
     p.quit()
 
 
-@case("the About window opens its help window, and closing that returns to it", on=X11 | WAYLAND)
+@case("the About window opens its help window, and closing that returns to it", on=EVERYWHERE)
 def about_and_help(t):
     p = t.start()
     about = open_about(p)
@@ -406,8 +406,8 @@ class BrowserStandIn:
 
 LINK_CLICKS = [
     # name, servers, clicks
-    ("the link opens the maker's address in the browser", X11 | WAYLAND, 1),
-    ("a double-click on the link opens the address once", X11 | WAYLAND, 2),
+    ("the link opens the maker's address in the browser", EVERYWHERE, 1),
+    ("a double-click on the link opens the address once", EVERYWHERE, 2),
 ]
 
 
@@ -425,8 +425,8 @@ def link(t, row):
 
 ENTER_KEYS = [
     # name, servers, key
-    ("Return on a focused Nastavení opens the settings window", X11 | WAYLAND, "Return"),
-    ("keypad Enter on a focused Nastavení opens the settings window", X11 | WAYLAND,
+    ("Return on a focused Nastavení opens the settings window", EVERYWHERE, "Return"),
+    ("keypad Enter on a focused Nastavení opens the settings window", EVERYWHERE,
      "KP_Enter"),
 ]
 

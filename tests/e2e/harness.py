@@ -17,18 +17,23 @@ import traceback
 from typing import Callable, NamedTuple
 
 # Where the cases are; each registers itself when its module is loaded.
-CASE_MODULES = ("cases", "wayland_cases")
+CASE_MODULES = ("cases", "wayland_cases", "desktop_cases")
 
 # The regional settings the program starts under unless a case asks for others.
 CZECH = {"LANG": "cs_CZ.UTF-8"}
 
 
 class Server(enum.Flag):
-    X11 = enum.auto()
-    WAYLAND = enum.auto()
+    X11 = enum.auto()  # Xvfb with openbox
+    WAYLAND = enum.auto()  # headless sway
+    KDE = enum.auto()  # KWin's Wayland session
+    GNOME = enum.auto()  # mutter's Wayland session
 
 
-X11, WAYLAND = Server.X11, Server.WAYLAND
+X11, WAYLAND, KDE, GNOME = Server.X11, Server.WAYLAND, Server.KDE, Server.GNOME
+# The desktops most people run, and every display server and desktop the suites run on.
+DESKTOPS = KDE | GNOME
+EVERYWHERE = X11 | WAYLAND | DESKTOPS
 
 
 class Registered(NamedTuple):
@@ -44,8 +49,8 @@ CASES = []
 
 def _servers(name, on):
     if not isinstance(on, Server) or not on:
-        raise TypeError(f"{name!r}: say which display servers it runs on (X11, WAYLAND or "
-                        f"X11 | WAYLAND), not {on!r}")
+        raise TypeError(f"{name!r}: say which display servers it runs on (X11, WAYLAND, KDE, "
+                        f"GNOME, or several joined with |), not {on!r}")
     return on
 
 
@@ -74,16 +79,19 @@ def table(rows, seconds=40):
 class Case:
     """What a case is given: the session, and the program to start in it."""
 
-    def __init__(self, session, program_type, binary, link_url=None, app_id=None):
+    def __init__(self, session, program_type, binary, link_url=None, app_id=None,
+                 installed=None):
         self.session = session
         self.program_type = program_type
         self.binary = binary
         self.link_url = link_url
         self.app_id = app_id
+        # The prefix the program is installed in, where a suite is given one.
+        self.installed = installed
         self.programs = []
 
-    def start(self, locale=CZECH, path_first=None):
-        program = self.program_type(self.session, self.binary, locale, path_first)
+    def start(self, locale=CZECH, path_first=None, binary=None):
+        program = self.program_type(self.session, binary or self.binary, locale, path_first)
         self.programs.append(program)
         return program
 

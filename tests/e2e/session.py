@@ -167,10 +167,13 @@ class ProcessSession:
             raise RuntimeError("dbus-daemon did not start")
         return address
 
-    def spawn(self, argv, env=None, **options):
+    def spawn(self, argv, env=None, log=None, **options):
+        """Starts a program that ends with the session; it writes to the session's log, or to
+        the file `log` when given."""
         self.processes = [p for p in self.processes if p.poll() is None]
+        log = log or self.log
         process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL,
-                                   stdout=self.log, stderr=self.log,
+                                   stdout=log, stderr=log,
                                    preexec_fn=end_with_parent, **options)
         self.processes.append(process)
         return process
@@ -224,8 +227,10 @@ class ProcessSession:
 class Program:
     """The program under test, started in a session with the given regional settings."""
 
-    # What tells the program which display to use, besides the session's own variables.
+    # What tells the program which display to use, besides the session's own variables, and
+    # which of those it must not see.
     PLATFORM = {}
+    HIDDEN = ()
 
     def __init__(self, session, binary, locale, path_first=None):
         self.session = session
@@ -233,6 +238,8 @@ class Program:
         del env["LC_ALL"]
         env.update(locale)
         env.update(self.PLATFORM)
+        for name in self.HIDDEN:
+            env.pop(name, None)
         if path_first:
             env["PATH"] = path_first + os.pathsep + env["PATH"]
         self.process = session.spawn([binary], env=env)

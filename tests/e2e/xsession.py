@@ -26,6 +26,13 @@ class Session(ProcessSession):
         self.last_click = None
 
     def _start(self):
+        self.start_xvfb()
+        self.window_manager = self.spawn(["openbox", "--sm-disable"])
+        wait_until("openbox", lambda: "window id" in self.run(
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False), timeout=15)
+
+    def start_xvfb(self):
+        """Starts Xvfb on a free display, for the session's programs."""
         read_end, write_end = os.pipe()
         self.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
                     "-screen", "0", "%dx%dx24" % self.size], pass_fds=(write_end,))
@@ -37,9 +44,6 @@ class Session(ProcessSession):
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number
         self.env["DISPLAY"] = self.display
-        self.window_manager = self.spawn(["openbox", "--sm-disable"])
-        wait_until("openbox", lambda: "window id" in self.run(
-            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False), timeout=15)
 
     def xdotool(self, *args):
         self.run("xdotool", *map(str, args))

@@ -1,0 +1,74 @@
+"""What the desktops most people run ask besides: the application id that names the installed
+desktop file, its icon in the title bar, fixed sizes, and a minimized program that sleeps.
+"""
+
+import os
+
+from cases import close, enter, expect, open_about, open_settings, wait_result, wait_ticks
+from harness import DESKTOPS, KDE, case
+from layout import About, Help, Main, Settings
+from wayland_cases import SIZES, wait_quiet
+from session import wait_until
+
+
+@case("every window keeps its size and carries the id of the installed desktop file",
+      on=DESKTOPS)
+def windows(t):
+    desktop_file = os.path.join(t.installed, "share", "applications", t.app_id + ".desktop")
+    expect(os.path.exists(desktop_file), True, f"{desktop_file} installed")
+    p = t.start()
+
+    def check(window, size):
+        view = p.view(window)
+        expect(view.app_id, t.app_id, f"application id of {view.title!r}")
+        expect(view.size, size, f"client size of {view.title!r}")
+
+    check(p.main, SIZES["main"])
+    settings = open_settings(p)
+    check(settings, SIZES[Settings.TITLE])
+    close(p, settings, "the settings window")
+    about = open_about(p)
+    check(about, SIZES[About.TITLE])
+    p.session.click(about, About.HELP.centre)
+    help_window = p.window_titled(Help.TITLE)
+    check(help_window, SIZES[Help.TITLE])
+    close(p, help_window, "the help window")
+    close(p, about, "the About window")
+    p.quit()
+
+
+def colourful(image, box):
+    """How many pixels of the box are strongly coloured, as the icon is and a frame is not."""
+    left, top, width, height = box
+    return sum(1 for y in range(top, top + height) for x in range(left, left + width)
+               if max(image.pixel(x, y)) - min(image.pixel(x, y)) > 80)
+
+
+@case("the installed program shows its icon in the title bar", on=KDE)
+def icon(t):
+    p = t.start(binary=os.path.join(t.installed, "bin", "qem-zerudazer"))
+    view = p.view()
+    # The title bar is what the frame has above the client area; Breeze puts the icon at its
+    # left end, once KWin has found it through the desktop file the application id names.
+    bar = view.client[1] - view.frame[1]
+    try:
+        wait_until("the icon", lambda: colourful(p.session.grab(p.main, frame=True),
+                                                 (0, 0, bar + 8, bar)))
+    except AssertionError:
+        raise AssertionError("no icon at the left of the title bar") from None
+    p.quit()
+
+
+@case("a minimized program sleeps, and runs again when restored", on=DESKTOPS)
+def minimized(t):
+    p = t.start()
+    wait_ticks(p, p.main, Main.LIGHTS)
+    p.session.minimize(p.main)
+    wait_until("the window to leave the screen", lambda: p.main not in p.windows())
+    wait_quiet(p)
+    p.session.unminimize(p.main)
+    wait_until("the window back on screen", lambda: p.main in p.windows())
+    wait_ticks(p, p.main, Main.LIGHTS)
+    enter(p, "100")
+    wait_result(p, "212")
+    p.quit()
