@@ -15,6 +15,9 @@ bool sameBits(double a, double b)
     return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
 }
 
+// What compute() leaves in mezivysledek when the mode has no intermediate.
+constexpr double Untouched = -1;
+
 } // namespace
 
 class TestModes : public QObject
@@ -53,25 +56,72 @@ void TestModes::compute_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<double>("q");
     QTest::addColumn<double>("expected");
+    QTest::addColumn<double>("mezivysledek");
 
-    QTest::newRow("0 in TeplotaCF") << "TeplotaCF" << 0.0 << 32.0;
-    QTest::newRow("100 in TeplotaCF") << "TeplotaCF" << 100.0 << 212.0;
-    QTest::newRow("37 in TeplotaCF") << "TeplotaCF" << 37.0 << 98.6;
-    QTest::newRow("-40 in TeplotaCF") << "TeplotaCF" << -40.0 << -40.0;
-    QTest::newRow("2.5 in TeplotaCF") << "TeplotaCF" << 2.5 << 36.5;
-    QTest::newRow("-40 in TeplotaFC") << "TeplotaFC" << -40.0 << -40.0;
-    QTest::newRow("100 in TeplotaFC") << "TeplotaFC" << 100.0 << 340.0 / 9;
-    QTest::newRow("212 in TeplotaFC") << "TeplotaFC" << 212.0 << 100.0;
-    QTest::newRow("100 in TeplotaCK") << "TeplotaCK" << 100.0 << 373.15;
-    QTest::newRow("0 in TeplotaKC") << "TeplotaKC" << 0.0 << -273.15;
-    QTest::newRow("100 in TeplotaFK") << "TeplotaFK" << 100.0 << 340.0 / 9 + 273.15;
-    QTest::newRow("373.15 in TeplotaKF") << "TeplotaKF" << 373.15 << 212.0;
-    QTest::newRow("100 in RychlostKMM") << "RychlostKMM" << 100.0 << 100 / 3.6;
-    QTest::newRow("100 in RychlostMKM") << "RychlostMKM" << 100.0 << 360.0;
-    QTest::newRow("100 in RychlostMPKM") << "RychlostMPKM" << 100.0 << 100 * 1.60934;
-    QTest::newRow("100 in RychlostKMMP")
-        << "RychlostKMMP" << 100.0 << std::pow(1.60934, -1.0) * 100;
-    QTest::newRow("1 in RychlostZVUK") << "RychlostZVUK" << 1.0 << 331.46;
+    // Expected values are written out, worked out step by step in exact arithmetic with each
+    // step rounded to the nearest double: an expression here would repeat the formula.
+    const auto row = [](const char *name, const char *code, double q, double expected,
+                        double mezivysledek = Untouched) {
+        QTest::newRow(name) << QString::fromLatin1(code) << q << expected << mezivysledek;
+    };
+    row("0 in TeplotaCF", "TeplotaCF", 0, 32);
+    row("100 in TeplotaCF", "TeplotaCF", 100, 212);
+    row("37 in TeplotaCF", "TeplotaCF", 37, 98.6);
+    row("-40 in TeplotaCF", "TeplotaCF", -40, -40);
+    row("2.5 in TeplotaCF", "TeplotaCF", 2.5, 36.5);
+    row("-40 in TeplotaFC", "TeplotaFC", -40, -40);
+    row("100 in TeplotaFC", "TeplotaFC", 100, 37.77777777777778); // 340/9
+    row("212 in TeplotaFC", "TeplotaFC", 212, 100);
+    row("100 in TeplotaCK", "TeplotaCK", 100, 373.15);
+    row("0 in TeplotaKC", "TeplotaKC", 0, -273.15);
+    row("100 in TeplotaFK", "TeplotaFK", 100, 310.92777777777775); // 340/9 + 273.15
+    row("373.15 in TeplotaKF", "TeplotaKF", 373.15, 212, 100);
+    row("100 in RychlostKMM", "RychlostKMM", 100, 27.77777777777778);
+    row("100 in RychlostMKM", "RychlostMKM", 100, 360);
+    row("100 in RychlostMPKM", "RychlostMPKM", 100, 160.934);
+    row("100 in RychlostKMMP", "RychlostKMMP", 100, 62.137273664980675);
+    row("1 in RychlostZVUK", "RychlostZVUK", 1, 331.46);
+
+    // Each formula's own order of steps is pinned by inputs where it rounds differently from
+    // every usual rewrite of it: another grouping, a folded constant, a division turned into
+    // a multiplication, a constant in single precision. Each pair rules out the rewrites named.
+    // Not q * 1.8 + 32, q / 5 * 9 + 32, (q * 9 + 160) / 5, q / (5 / 9) + 32, q * 9 * 0.2 + 32.
+    row("15.9 in TeplotaCF", "TeplotaCF", 15.9, 60.62);
+    row("-16.7 in TeplotaCF", "TeplotaCF", -16.7, 1.9400000000000048);
+    // Not (q - 32) / 1.8, (q - 32) * (5 / 9), (q - 32) / 9 * 5, (q * 5 - 160) / 9,
+    // q * 5 / 9 - 160 / 9, (q - 32) * 5 * (1 / 9).
+    row("2.58 in TeplotaFC", "TeplotaFC", 2.58, -16.34444444444445);
+    row("5.01 in TeplotaFC", "TeplotaFC", 5.01, -14.994444444444447);
+    // Not q + 273 + 0.15, q + 273.15f.
+    row("-18 in TeplotaCK", "TeplotaCK", -18, 255.14999999999998);
+    row("239.2 in TeplotaCK", "TeplotaCK", 239.2, 512.3499999999999);
+    // Not q - 273 - 0.15, q - 273.15f.
+    row("18 in TeplotaKC", "TeplotaKC", 18, -255.14999999999998);
+    row("17.1 in TeplotaKC", "TeplotaKC", 17.1, -256.04999999999995);
+    // Not (q - 32) / 1.8 + 273.15, (q - 32) * (5 / 9) + 273.15, (q - 32) / 9 * 5 + 273.15,
+    // (q + 459.67) * 5 / 9, (q + 459.67) / 1.8, q * 5 / 9 + (273.15 - 160 / 9).
+    row("-36.1 in TeplotaFK", "TeplotaFK", -36.1, 235.31666666666663);
+    row("147.8 in TeplotaFK", "TeplotaFK", 147.8, 337.4833333333333);
+    // Not m * 1.8 + 32, m / 5 * 9 + 32, (m * 9 + 160) / 5, q * 1.8 - 459.67,
+    // q * 9 / 5 - 459.67, where m = q - 273.15.
+    row("186 in TeplotaKF", "TeplotaKF", 186, -124.86999999999995, -87.14999999999998);
+    row("184.8 in TeplotaKF", "TeplotaKF", 184.8, -127.02999999999992, -88.34999999999997);
+    // Not q * (1 / 3.6), q * 0.27777777777777778, q * 5 / 18, q / 18 * 5, q * 10 / 36.
+    row("65 in RychlostKMM", "RychlostKMM", 65, 18.055555555555554);
+    row("0.7 in RychlostKMM", "RychlostKMM", 0.7, 0.19444444444444442);
+    // Not q * 18 / 5, q / (1 / 3.6), q / 5 * 18, q * 36 / 10.
+    row("0.1 in RychlostMKM", "RychlostMKM", 0.1, 0.36000000000000004);
+    row("0.9 in RychlostMKM", "RychlostMKM", 0.9, 3.24);
+    // Not q / (1 / 1.60934), q / 0.621371192237334, q * 160934 / 100000.
+    row("71 in RychlostMPKM", "RychlostMPKM", 71, 114.26313999999999);
+    row("151 in RychlostMPKM", "RychlostMPKM", 151, 243.01033999999999);
+    // Not q / 1.60934, q * 0.621371192237334, q * 100000 / 160934. (1 / 1.60934) * q gives
+    // the same bits as the power, which is the correctly rounded reciprocal.
+    row("41 in RychlostKMMP", "RychlostKMMP", 41, 25.476282202642075);
+    row("97 in RychlostKMMP", "RychlostKMMP", 97, 60.27315545503125);
+    // Not q / (1 / 331.46), q * 33146 / 100, q * 331.46f.
+    row("3 in RychlostZVUK", "RychlostZVUK", 3, 994.3799999999999);
+    row("21.1 in RychlostZVUK", "RychlostZVUK", 21.1, 6993.806);
 }
 
 void TestModes::compute()
@@ -79,15 +129,17 @@ void TestModes::compute()
     QFETCH(QString, code);
     QFETCH(double, q);
     QFETCH(double, expected);
+    QFETCH(double, mezivysledek);
 
     double result = -1;
-    double mezivysledek = -1;
-    QVERIFY(Zerudazer::compute(code, q, result, mezivysledek));
-    QVERIFY2(
-        sameBits(result, expected),
-        qPrintable(QString::number(result, 'g', 17) + " != " + QString::number(expected, 'g', 17)));
+    double celsius = Untouched;
+    QVERIFY(Zerudazer::compute(code, q, result, celsius));
+    const auto differ = [](double got, double want) {
+        return QString::number(got, 'g', 17) + " != " + QString::number(want, 'g', 17);
+    };
+    QVERIFY2(sameBits(result, expected), qPrintable(differ(result, expected)));
     // Only TeplotaKF keeps its Celsius intermediate.
-    QCOMPARE(mezivysledek, code == u"TeplotaKF" ? 100.0 : -1.0);
+    QVERIFY2(sameBits(celsius, mezivysledek), qPrintable(differ(celsius, mezivysledek)));
 }
 
 void TestModes::computeTemperatureRoundTrip()
