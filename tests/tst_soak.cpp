@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <bit>
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <unistd.h>
@@ -141,6 +144,52 @@ private:
     std::mt19937_64 m_engine {20240611};
 };
 
+// A type whose mantissa holds at least 2 × 53 + 2 bits: a sum, difference, product or quotient
+// of two doubles taken in it and then rounded to double is the correctly rounded double one,
+// as rounding to the wider type first never changes where the second rounding lands.
+#if LDBL_MANT_DIG >= 108
+using Wide = long double;
+#else
+__extension__ typedef __float128 Wide;
+#endif
+
+// The result of q in a mode, worked out apart from the code under test: the formula's steps in
+// their order, each taken in Wide and rounded to double. An infinity when a step leaves the
+// double range, as no later step brings it back.
+double reference(QStringView code, double q)
+{
+    const auto add = [](double a, double b) { return double(Wide(a) + Wide(b)); };
+    const auto sub = [](double a, double b) { return double(Wide(a) - Wide(b)); };
+    const auto mul = [](double a, double b) { return double(Wide(a) * Wide(b)); };
+    const auto div = [](double a, double b) { return double(Wide(a) / Wide(b)); };
+    double r = 0;
+    if (code == u"TeplotaCF")
+        r = add(div(mul(q, 9), 5), 32);
+    else if (code == u"TeplotaFC")
+        r = div(mul(sub(q, 32), 5), 9);
+    else if (code == u"TeplotaCK")
+        r = add(q, 273.15);
+    else if (code == u"TeplotaKC")
+        r = sub(q, 273.15);
+    else if (code == u"TeplotaFK")
+        r = add(div(mul(sub(q, 32), 5), 9), 273.15);
+    else if (code == u"TeplotaKF")
+        r = add(div(mul(sub(q, 273.15), 9), 5), 32);
+    else if (code == u"RychlostKMM")
+        r = div(q, 3.6);
+    else if (code == u"RychlostMKM")
+        r = mul(q, 3.6);
+    else if (code == u"RychlostMPKM")
+        r = mul(q, 1.60934);
+    else if (code == u"RychlostKMMP")
+        r = mul(div(1, 1.60934), q); // the power -1, correctly rounded
+    else if (code == u"RychlostZVUK")
+        r = mul(q, 331.46);
+    else
+        qFatal("no reference for the mode %s", qPrintable(code.toString()));
+    return r;
+}
+
 long residentBytes()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -195,8 +244,8 @@ void TestSoak::cleanupTestCase()
 }
 
 // Ticks of the main window, each with the next input and a pseudo-random mode now and then;
-// after each, the result box shows what the input means in that mode, or what it showed
-// before when the input is not a number or the formula faults.
+// after each, Vysledek holds what the input means in that mode, to the bit, and the result box
+// shows it, or what it showed before when the input is not a number or the formula faults.
 void TestSoak::ticks(int count)
 {
     for (int i = 0; i < count; ++i, ++step) {
@@ -208,23 +257,28 @@ void TestSoak::ticks(int count)
         text1->setText(input.text);
         QString expected = text2->text();
         double expectedInput = form->Zadano;
+        double expectedResult = form->Vysledek;
         form->tick();
 
         if (input.meaning) {
             expectedInput = *input.meaning;
-            double result = 0;
-            double mezivysledek = 0;
-            if (compute(form->Prevod, *input.meaning, result, mezivysledek))
-                expected = numbers.write(result);
+            // A faulty result is kept, and the box goes on showing the last good one.
+            expectedResult = reference(form->Prevod, *input.meaning);
+            if (std::isfinite(expectedResult))
+                expected = numbers.write(expectedResult);
         }
-        if (Q_UNLIKELY(text2->text() != expected || form->Zadano != expectedInput)) {
-            QFAIL(qPrintable(QStringLiteral("tick %1 in %2: input \"%3\" gave \"%4\" and "
-                                            "Zadano %5, not \"%6\" and %7")
+        if (Q_UNLIKELY(text2->text() != expected || form->Zadano != expectedInput
+                       || std::bit_cast<quint64>(form->Vysledek)
+                           != std::bit_cast<quint64>(expectedResult))) {
+            QFAIL(qPrintable(QStringLiteral("tick %1 in %2: input \"%3\" gave \"%4\", Zadano %5 "
+                                            "and Vysledek %6, not \"%7\", %8 and %9")
                                  .arg(step)
                                  .arg(form->Prevod, input.text, text2->text())
                                  .arg(form->Zadano, 0, 'g', 17)
+                                 .arg(form->Vysledek, 0, 'g', 17)
                                  .arg(expected)
-                                 .arg(expectedInput, 0, 'g', 17)));
+                                 .arg(expectedInput, 0, 'g', 17)
+                                 .arg(expectedResult, 0, 'g', 17)));
         }
     }
 }
