@@ -67,6 +67,13 @@ def find(node, role, name=None):
     return found
 
 
+def walk(node):
+    """The nodes of a tree, depth first."""
+    yield node
+    for child in node["children"]:
+        yield from walk(child)
+
+
 # The script, run with the interpreter that has pyatspi.
 
 def _describe(accessible):
@@ -75,11 +82,17 @@ def _describe(accessible):
         actions = [action.getName(i) for i in range(action.nActions)]
     except NotImplementedError:
         actions = []
+    try:
+        text = accessible.queryText()
+        text = text.getText(0, text.characterCount)
+    except NotImplementedError:
+        text = None
     states = accessible.getState()
     return {
         "role": accessible.getRoleName(),
         "name": accessible.name,
         "description": accessible.description,
+        "text": text,
         "actions": actions,
         "focusable": states.contains(pyatspi.STATE_FOCUSABLE),
         "children": [_describe(child) for child in accessible if child is not None],

@@ -9,7 +9,7 @@ import os
 import tempfile
 import time
 
-from atspi import ScreenReader, find
+from atspi import ScreenReader, find, walk
 from harness import CZECH, EVERYWHERE, WAYLAND, X11, case, table
 from layout import About, Box, Help, Main, Settings
 from orca import Orca, button
@@ -41,6 +41,12 @@ def paste(p, text):
     p.session.offer_clipboard(text)
     p.session.click(p.main, Main.TEXT1.centre)
     p.session.keys(p.main, "ctrl+a", "ctrl+v")
+
+
+def handled(p):
+    """Waits until the program has handled every key and click sent to it so far: what it
+    copies comes back only then. Gives the result box's text."""
+    return result(p)
 
 
 def wait_result(p, expected):
@@ -105,7 +111,8 @@ def startup(t):
     p = t.start()
     expect(p.title(), "QEM - Teplota °C=>°F", "title")
     expect(input_text(p), "0", "input box")
-    expect(result(p), "32", "result box")
+    # The box shows "0" until the first tick.
+    wait_result(p, "32")
     frame1, frame2 = captions(p)
     if not (has_ink(frame1) and has_ink(frame2)) or frame1 == frame2:
         raise AssertionError("the frames should carry two different captions (°C and °F)")
@@ -117,8 +124,6 @@ TYPING = [
     ("typing under Czech settings: 100", X11, CZECH, "100", "212"),
     ("typing under Czech settings: decimal comma", EVERYWHERE, CZECH, "2,5", "36,5"),
     ("typing under Czech settings: blanks around", X11, CZECH, " 12 ", "53,6"),
-    # The result follows "2", then stays: "2." and "2.5" are no numbers here.
-    ("typing under Czech settings: a point is no separator", X11, CZECH, "2.5", "35,6"),
     ("typing under English settings: decimal point", EVERYWHERE, ENGLISH, "2.5", "36.5"),
     ("typing under English settings: digit grouping", X11, ENGLISH, "1,000", "1832"),
     ("typing under English settings: negative", X11, ENGLISH, "-40", "-40"),
@@ -139,9 +144,26 @@ def typing(t, row):
     locale, typed, expected = row
     p = t.start(locale)
     enter(p, typed)
-    wait_ticks(p, p.main, Main.LIGHTS)
+    # Ticks after the whole text is in: a text's first characters can give its result too
+    # (" 12" gives what " 12 " does).
     expect(input_text(p), typed, "input box")
+    wait_ticks(p, p.main, Main.LIGHTS)
     wait_result(p, expected)
+    p.quit()
+
+
+@case("typing under Czech settings: a point is no separator", on=X11)
+def point_under_czech(t):
+    p = t.start()
+    enter(p, "2")
+    wait_result(p, "35,6")
+    # "2." and "2.5" are no numbers here: the result stays what "2" gave.
+    p.session.click(p.main, Main.TEXT1.centre)
+    p.session.keys(p.main, "End")
+    p.session.type(p.main, ".5")
+    expect(input_text(p), "2.5", "input box")
+    wait_ticks(p, p.main, Main.LIGHTS)
+    expect(result(p), "35,6", "result box")
     p.quit()
 
 
@@ -161,11 +183,12 @@ def pasted(t):
     wait_result(p, "212")
     for text, expected in PASTED:
         paste(p, text)
-        wait_ticks(p, p.main, Main.LIGHTS)
         expect(input_text(p), text, "input box after pasting")
+        wait_ticks(p, p.main, Main.LIGHTS)
         expect(result(p), expected, f"result after pasting {text!r}")
     # An emptied box is no number either.
     enter(p, "")
+    handled(p)
     wait_ticks(p, p.main, Main.LIGHTS)
     expect(result(p), "98,6", "result after emptying the input box")
     p.quit()
@@ -213,6 +236,7 @@ def long_result(t):
     # 99,86 gives 37,7, the first digits of what 100 gives. Nothing clicks the result box
     # until the pictures are taken, so it shows no cursor and keeps its scroll position.
     enter(p, "99,86")
+    expect(input_text(p), "99,86", "input box")
     wait_ticks(p, p.main, Main.LIGHTS)
     short = p.session.grab(p.main)
     columns = ink_columns(short.region(box), box.width)
@@ -278,6 +302,8 @@ def settings(t):
     window = open_settings(p)
     for option, title in CHOICES:
         p.session.click(window, Settings.OPTIONS[option].indicator)
+        p.wait_title(title)
+        # And it stays: a choice is put in force once.
         wait_ticks(p, window, Settings.LIGHTS)
         expect(p.title(), title, f"main window's title after choosing {option!r}")
     close(p, window, "the settings window")
@@ -460,6 +486,7 @@ def held_return(t):
     titles = ["QEM - Teplota °F=>°C", "QEM - Teplota °C=>°F"]
     for turn in range(4):
         hold(p, p.main, "Return")  # on "<=>", where the focus starts
+        p.wait_title(titles[turn % 2])
         wait_ticks(p, p.main, Main.LIGHTS)
         expect(p.title(), titles[turn % 2], f"the title after holding Return on <=> ({turn + 1})")
 
@@ -544,8 +571,18 @@ def orca(t):
                 raise AssertionError(f"{box}: Orca should read {value!r}, it read {numbers!r} "
                                      f"in {orca.since(start)[:end - start]!r}")
 
+        def converted(value):
+            # The keys that read the result box wait until a tick has put the value there.
+            def holds():
+                tree = reader.tree(p.process.pid)
+                return tree and [box["text"] for box in walk(tree)
+                                 if box["name"] == "Výsledek"] == [value]
+
+            wait_until(f"the result box to hold {value!r}", holds)
+
         def read_result(said, value):
             # On from the input box to the result box and to "<=>": the value is read whole.
+            converted(value)
             start = said
             press("Tab")
             said = orca.wait_said(value, said)
@@ -560,6 +597,7 @@ def orca(t):
         press("Tab")
         said = orca.wait_said("Číslo k převodu ve stupních Celsia", said)
         start = said
+        converted("32")
         press("Tab")
         said = orca.wait_said("Převedená hodnota ve stupních Fahrenheita", said)
         read_values(start, said, "32", "the result box")
