@@ -21,17 +21,22 @@ void NumberBox::setExponent(const QString &exponent)
     update();
 }
 
-QRect NumberBox::lineRect() const
+QRect NumberBox::contentsRect() const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    return style()
+        ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
+        .marginsRemoved(textMargins());
+}
+
+QRect NumberBox::lineRect(const QString &shown) const
 {
     // Where QLineEdit puts a text that starts in view, so that the start of an elided number
     // is painted where it would be anyway.
-    QStyleOptionFrame panel;
-    initStyleOption(&panel);
-    const QRect contents = style()
-                               ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
-                               .marginsRemoved(textMargins());
+    const QRect contents = contentsRect();
     const QFontMetrics metrics = fontMetrics();
-    const int height = std::max(metrics.boundingRect(text()).height(), metrics.height());
+    const int height = std::max(metrics.boundingRect(shown).height(), metrics.height());
     return QRect(contents.x() + HorizontalMargin,
                  contents.y() + (contents.height() - height + 1) / 2,
                  contents.width() - 2 * HorizontalMargin, height);
@@ -39,36 +44,55 @@ QRect NumberBox::lineRect() const
 
 QString NumberBox::shownText() const
 {
+    return elided().value_or(text());
+}
+
+std::optional<QString> NumberBox::elided() const
+{
+    if (hasFocus())
+        return std::nullopt;
     const QString whole = text();
     const QFontMetrics metrics = fontMetrics();
-    const int width = lineRect().width();
-    if (hasFocus() || metrics.horizontalAdvance(whole) <= width)
-        return whole;
-    const qsizetype exponent = m_exponent.isEmpty() ? -1 : whole.lastIndexOf(m_exponent);
-    if (exponent <= 0)
-        return metrics.elidedText(whole, Qt::ElideMiddle, width);
-    const QString tail = whole.sliced(exponent);
-    return metrics.elidedText(whole.first(exponent), Qt::ElideRight,
+    const int width = contentsRect().width() - 2 * HorizontalMargin;
+    // Only a start and an end of the text can be in view, so only they are laid out: ends
+    // each wider than the box paint as the whole text would, and a paint then costs the same
+    // for a pasted megabyte as for a few digits.
+    qsizetype span = 32;
+    while (2 * span < whole.size()
+           && (metrics.horizontalAdvance(whole.first(span)) <= width
+               || metrics.horizontalAdvance(whole.last(span)) <= width))
+        span *= 2;
+    const bool cut = 2 * span < whole.size();
+    if (!cut && metrics.horizontalAdvance(whole) <= width)
+        return std::nullopt;
+
+    // An exponent wider than the box is no end worth keeping whole.
+    const QString end = cut ? whole.last(span) : whole;
+    const qsizetype exponent = m_exponent.isEmpty() ? -1 : end.lastIndexOf(m_exponent);
+    if (exponent < 0 || (!cut && exponent == 0)) {
+        const QString ends = cut ? whole.first(span) + end : whole;
+        return metrics.elidedText(ends, Qt::ElideMiddle, width);
+    }
+    const QString tail = end.sliced(exponent);
+    const qsizetype headLength = whole.size() - tail.size();
+    return metrics.elidedText(whole.first(std::min(headLength, span)), Qt::ElideRight,
                               width - metrics.horizontalAdvance(tail))
         + tail;
 }
 
 void NumberBox::paintEvent(QPaintEvent *event)
 {
-    const QString shown = shownText();
-    if (shown == text())
+    const std::optional<QString> shown = elided();
+    if (!shown)
         return QLineEdit::paintEvent(event);
 
     QPainter painter(this);
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    const QRect line = lineRect();
-    painter.setClipRect(style()
-                            ->subElementRect(QStyle::SE_LineEditContents, &panel, this)
-                            .marginsRemoved(textMargins()));
+    painter.setClipRect(contentsRect());
     painter.setPen(palette().text().color());
-    painter.drawText(line, Qt::AlignLeft | Qt::AlignTop, shown);
+    painter.drawText(lineRect(*shown), Qt::AlignLeft | Qt::AlignTop, *shown);
 }
 
 } // namespace Zerudazer

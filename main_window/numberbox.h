@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <optional>
 
 namespace Zerudazer {
 
@@ -27,7 +28,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QRect lineRect() const;
+    // Where the text is painted, for a text as tall as the one given.
+    QRect lineRect(const QString &shown) const;
+    QRect contentsRect() const;
+    // What is painted in place of the text, when the text does not fit and the box lacks the
+    // focus.
+    std::optional<QString> elided() const;
 
     QString m_exponent = QStringLiteral("E");
 };

@@ -201,6 +201,12 @@ void TestForm1::longNumberReadsAsItself_data()
     QTest::newRow("typed input") << "Text1"
                                  << "123456789012345678" << false << "123456789012345678"
                                  << "8";
+    // Pasted: of the long ones only the ends are laid out when painted.
+    const QString ones = QString(100'000, u'1');
+    QTest::newRow("pasted input, 100000 digits") << "Text1" << ones << false << ones << "1";
+    QTest::newRow("pasted input, 100000 digits and an exponent")
+        << "Text1"
+        << "2," + ones + "E-5" << false << "2," + ones + "E-5" << "E-5";
 }
 
 // Without the focus, a number too long for its box shows its first digits, an ellipsis and
@@ -229,8 +235,10 @@ void TestForm1::longNumberReadsAsItself()
     // The box looks exactly like one holding a start of the number, an ellipsis and an end.
     const QImage shown = numberBox->grab().toImage();
     QString found;
-    for (qsizetype head = 1; head < result.size() && found.isEmpty(); ++head) {
-        for (qsizetype tail = end.size(); head + tail < result.size() && found.isEmpty(); ++tail) {
+    // No box shows more than a few dozen characters.
+    const qsizetype most = std::min<qsizetype>(result.size(), 40);
+    for (qsizetype head = 1; head < most && found.isEmpty(); ++head) {
+        for (qsizetype tail = end.size(); head + tail < most && found.isEmpty(); ++tail) {
             const QString candidate = result.first(head) + "…" + result.last(tail);
             numberBox->setText(candidate);
             if (numberBox->grab().toImage() == shown)
