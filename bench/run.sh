@@ -10,6 +10,8 @@ baseline=$build/bench/zerudazer-baseline
 probe=$build/bench/zerudazer-probe
 tickcost=$build/bench/zerudazer-tickcost
 paste=$build/bench/zerudazer-paste
+paintcost=$build/bench/zerudazer-paintcost
+answer=$build/bench/zerudazer-answer
 launches=15
 ticks=450 # ten cycles of the main window's lights
 pasted=1000000
@@ -46,6 +48,25 @@ tick_main=$(tick_cost main)
 tick_refused=$(tick_cost refused)
 tick_settings=$(tick_cost settings)
 tick_baseline=$(tick_cost baseline)
+# Instructions per paint of the input box: program or baseline, focused or unfocused, and
+# the length of its text.
+paint_cost() {
+    out="$work/callgrind.paint.$1.$2.$3"
+    run QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --quiet \
+        --toggle-collect=zerudazer_measured_paint --callgrind-out-file="$out" \
+        "$paintcost" "$1" "$2" "$3" 3
+    awk '/^totals:/ { printf "%.0f\n", $2 / 3 }' "$out"
+}
+for box in program baseline; do
+    for focus in focused unfocused; do
+        for length in 10 100000; do
+            echo "$(paint_cost $box $focus $length)" >"$work/paint.$box.$focus.$length"
+        done
+    done
+done
+paint() {
+    cat "$work/paint.$1.$2.$3"
+}
 # Allocations per tick of one kind: quiet (no light switched) or switching.
 allocations() {
     awk -v kind="$2" '
@@ -132,6 +153,30 @@ pasted() {
     awk -v key="$2" '$1 == key { print $2 }' "$work/paste.$1"
 }
 
+echo "Pasting 1, 10 and 100 MB into the input box of each (up to half an hour)..." >&2
+# The program and the baseline side by side, each on a display of its own; the 100 MB paste
+# alone, one after the other, as each may take several gigabytes.
+answer_sizes="1000000 10000000 100000000"
+answer_limit=300
+for size in 1000000 10000000; do
+    start_server "answer.$size"
+    xrun "$display" "$answer" program "$size" "$answer_limit" >"$work/answer.program.$size" &
+    answer_program=$!
+    start_server "answer_baseline.$size"
+    xrun "$display" "$answer" baseline "$size" "$answer_limit" >"$work/answer.baseline.$size" &
+    wait "$answer_program"
+    wait "$!"
+done
+start_server answer.100000000
+for kind in program baseline; do
+    xrun "$display" "$answer" "$kind" 100000000 "$answer_limit" >"$work/answer.$kind.100000000" ||
+        echo "bench: the 100 MB paste into the $kind ended with status $?" >&2
+done
+answered() {
+    value=$(awk -v key="$3" '$1 == key { print $2 }' "$work/answer.$1.$2")
+    echo "${value:--}"
+}
+
 wayland=
 if command -v sway >/dev/null && command -v python3 >/dev/null; then
     echo "The same under Wayland, in headless sway..." >&2
@@ -182,6 +227,20 @@ echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head
     echo "  of it in the tick|$(pasted program unfocused_tick_cpu_percent)|$(pasted baseline unfocused_tick_cpu_percent)|-"
     echo "a typed digit to its result on screen, median of 9 (ms)|$(pasted program key_ms)|$(pasted baseline key_ms)|1.15"
     echo "  of it in the tick, CPU per digit (ms)|$(pasted program key_tick_ms)|$(pasted baseline key_tick_ms)|-"
+    echo "Instructions per paint of the input box, beside a bare line edit's:"
+    echo "10 characters, focus in the box|$(paint program focused 10)|$(paint baseline focused 10)|1.15"
+    echo "100000 characters, focus in the box|$(paint program focused 100000)|$(paint baseline focused 100000)|1.15"
+    echo "10 characters, focus in the other box|$(paint program unfocused 10)|$(paint baseline unfocused 10)|1.15"
+    echo "100000 characters, focus in the other box|$(paint program unfocused 100000)|$(paint baseline unfocused 100000)|1.15"
+    echo "A paste over the input box's text, until the result is on screen and the lights move"
+    echo "again, then the focus out of the box and back, beside the baseline's (- not within ${answer_limit} s):"
+    for size in $answer_sizes; do
+        mb=$((size / 1000000))
+        echo "$mb MB: paste to answer (ms)|$(answered program $size paste_ms)|$(answered baseline $size paste_ms)|1.15"
+        echo "  focus out of the box (ms)|$(answered program $size focus_out_ms)|$(answered baseline $size focus_out_ms)|1.15"
+        echo "  focus back into the box (ms)|$(answered program $size focus_in_ms)|$(answered baseline $size focus_in_ms)|1.15"
+        echo "  peak resident memory (MiB)|$(answered program $size peak_kb)|$(answered baseline $size peak_kb)|1.15"
+    done
     if [ -n "$wayland" ]; then
         echo "Under Wayland (headless sway), beside the baseline's:"
         echo "idle CPU, main window shown (% of a core)|$(wl shown_cpu_percent)|$(wl baseline_shown_cpu_percent)|1.15"
