@@ -6,6 +6,7 @@
 #include "form4.h"
 #include "link.h"
 #include "pushbutton.h"
+#include "readwhole.h"
 
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -19,6 +20,7 @@ Form3::Form3(QWidget *parent, LightStep advanceLights)
     , m_advanceLights(advanceLights)
     , Timer1(this, 15, &Form3::tick)
 {
+    readWholeOnOpening(this);
     createControls();
     styleLink();
 }

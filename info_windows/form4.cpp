@@ -2,6 +2,7 @@
 
 #include "appearance.h"
 #include "credits.h"
+#include "readwhole.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -46,6 +47,7 @@ constexpr HelpLine HelpLines[] = {
 Form4::Form4(QWidget *parent)
     : QDialog(parent)
 {
+    readWholeOnOpening(this);
     createControls();
 }
 

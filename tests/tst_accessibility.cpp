@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -115,6 +116,8 @@ private slots:
     void optionGroups_data();
     void optionGroups();
     void lightsAreDecorative();
+    void infoWindowsReadWhole_data();
+    void infoWindowsReadWhole();
     void settingsByKeyboardAlone();
     void escapeLeavesTheMainWindowOpen();
     void enterPressesTheFocusedButton_data();
@@ -314,6 +317,63 @@ void TestAccessibility::lightsAreDecorative()
         QCOMPARE(accessible->role(), QAccessible::Whitespace);
         QVERIFY(accessible->text(QAccessible::Name).isEmpty());
         QCOMPARE(light->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+void TestAccessibility::infoWindowsReadWhole_data()
+{
+    QTest::addColumn<bool>("help");
+    QTest::newRow("About") << false;
+    QTest::newRow("help") << true;
+}
+
+// Orca reads such a window as it opens by the labels that nothing else names: its one such
+// label holds each text once, in the order the window shows them, and no control of the window
+// presents itself as one.
+void TestAccessibility::infoWindowsReadWhole()
+{
+    QFETCH(bool, help);
+    QWidget *window = openWith(form.get(), "Command2");
+    QVERIFY(window);
+    if (help) {
+        window = openWith(window, "Command1");
+        QVERIFY(window);
+    }
+    struct Text
+    {
+        QPoint at;
+        QString text;
+    };
+    std::vector<Text> texts;
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        const QPoint at = control->mapTo(window, QPoint());
+        if (auto *frame = qobject_cast<QGroupBox *>(control)) {
+            texts.push_back({at, frame->title()});
+        } else if (auto *label = qobject_cast<QLabel *>(control);
+                   label && label->pixmap().isNull()) {
+            texts.push_back({at, label->text().simplified()});
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(label);
+            QVERIFY2(accessible->role() != QAccessible::StaticText, qPrintable(label->text()));
+            QCOMPARE(accessible->text(QAccessible::Name), label->text());
+        }
+    }
+    std::ranges::stable_sort(texts, [](const Text &a, const Text &b) {
+        return std::pair(a.at.y(), a.at.x()) < std::pair(b.at.y(), b.at.x());
+    });
+    QVERIFY(texts.size() >= 6);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(window);
+    QAccessibleInterface *reading = accessible->child(accessible->childCount() - 1);
+    QCOMPARE(reading->role(), QAccessible::StaticText);
+    QVERIFY(reading->relations().isEmpty());
+    QCOMPARE(reading->parent(), accessible);
+    const QString read = reading->text(QAccessible::Name);
+    qsizetype from = 0;
+    for (const Text &text : texts) {
+        const qsizetype at = read.indexOf(text.text, from);
+        QVERIFY2(at >= 0,
+                 qPrintable(QStringLiteral("%1 not after %2").arg(text.text, read.left(from))));
+        QCOMPARE(read.count(text.text), 1);
+        from = at + text.text.size();
     }
 }
 

@@ -12,7 +12,7 @@ import time
 from atspi import ScreenReader, find, walk
 from harness import CZECH, EVERYWHERE, WAYLAND, X11, case, table
 from layout import About, Box, Help, Main, Settings
-from orca import Orca, button
+from orca import LINK, Orca, button
 from session import has_ink, lit, wait_until
 
 ENGLISH = {"LANG": "en_US.UTF-8"}
@@ -552,8 +552,8 @@ def screen_reader(t):
         p.quit()
 
 
-@case("Orca reads the whole values, the units and a reverse's direction, and nothing freezes",
-      on=X11, seconds=150)
+@case("Orca reads the whole values, the units, a reverse's direction and the About and help "
+      "windows, and nothing freezes", on=X11, seconds=210)
 def orca(t):
     reader = ScreenReader(t.session)
     with Orca(t.session, reader) as orca:
@@ -638,5 +638,58 @@ def orca(t):
         said = orca.wait_said("Stupně Celsia a kelviny", said)
         p.wait_title("QEM - Teplota °C=>K")
         close(p, window, "the settings window")
+        said = orca.wait_said(button("Nastavení"), said)
+
+        def read_whole(start, end, texts):
+            # Everything said from start to end holds each of the texts once, in this order.
+            spoken = " ".join(orca.since(start)[:end - start])
+            at = 0
+            for text in texts:
+                found = spoken.find(text, at)
+                if found < 0 or spoken.count(text) != 1:
+                    raise AssertionError(f"Orca should read {text!r} once, after "
+                                         f"{spoken[:at]!r}; it said {spoken!r}")
+                at = found + len(text)
+            return spoken
+
+        def say_all(window, texts):
+            # Orca 43 reads the window again as it did on opening, Orca 48 its text.
+            start = orca.mark()
+            press("KP_Add", window=window)
+            return read_whole(start, orca.wait_said(texts[-1], start), texts)
+
+        # The About window, from its button, by keyboard: read whole as it opens, the focus on
+        # its "Nápověda", and again on say-all. The focus is back on the main window's
+        # "Nastavení"; its "Nápověda" is the tab stop before it.
+        press("shift+Tab")
+        said = orca.wait_said(button("Nápověda"), said)
+        press("Return")
+        about = p.window_titled(About.TITLE)
+        start = orca.wait_said(f"{About.TITLE} dialog", said) - 1
+        said = orca.wait_said(button("Nápověda"), start)
+        opening = read_whole(start, said, (f"{About.TITLE} dialog", *About.TEXTS))
+        say_all(about, About.TEXTS)
+        said = orca.mark()
+        # Tab leads to the link, whose text was read with the others, between the maker and
+        # the licence.
+        press("Tab", window=about)
+        said = orca.wait_said(LINK, said)
+        link_text = LINK.search(orca.since(said - 1)[0]).group(1)
+        between = opening[opening.find(About.TEXTS[1]):opening.find(About.TEXTS[2])]
+        if f" {link_text}. " not in between:
+            raise AssertionError(f"the link {link_text!r} should be read between the maker and "
+                                 f"the licence: {opening!r}")
+
+        # Its help window has nothing to focus: it is read whole as it opens and on say-all.
+        press("shift+Tab", window=about)
+        said = orca.wait_said(button("Nápověda"), said)
+        press("Return", window=about)
+        help_window = p.window_titled(Help.TITLE)
+        start = orca.wait_said(f"{Help.TITLE} dialog", said) - 1
+        said = orca.wait_said(Help.TEXTS[-1], start)
+        read_whole(start, said, (f"{Help.TITLE} dialog", *Help.TEXTS))
+        say_all(help_window, Help.TEXTS)
+        close(p, help_window, "the help window")
+        close(p, about, "the About window")
         wait_result(p, "310,15")
         p.quit()

@@ -85,6 +85,9 @@ class About:
     """Form3, the About window."""
 
     TITLE = "About"
+    # What a screen reader reads as the window opens, in this order: the link's text and the
+    # maker's credits are configured, so only their fixed parts are here.
+    TEXTS = ("QEM Zerudazer.", "Vytvořil : ", "Licence.", "Copyright © ", "v1.0 Id.:58403.")
     LINK = box(1200, 1200, 1695, 255)  # Label5; sized to its text, so click near its start
     HELP = box(2400, 2160, 975, 255)  # Command1 "Nápověda"
     LIGHTS = (  # Shape1, Shape2 are the outer pair, Shape3, Shape4 the inner one
@@ -100,3 +103,23 @@ class Help:
     """Form4, the help page."""
 
     TITLE = "Nápověda"
+    # What a screen reader reads as the window opens, in this order: the frame's caption, the
+    # help lines, the credits below the frame.
+    TEXTS = (
+        "Nastavení.",
+        "V programu lze nastavit 2 typy převodních funkcí:",
+        "1. Převod teplot.",
+        "2. Převod rychlostí.",
+        "Při převodu teplot se mezi sebou převádějí °Celsia, °Fahrenheita a Kelviny.",
+        "Při převodu rychlostí se převádějí míle za hodinu, kilometry za hodinu a metry za "
+        "sekundu.",
+        "Příklad převodu 100°C na K:",
+        "1) V nastavení označíme převod teplot, °C <> K.",
+        "2) Do levého textového pole napíšeme 100.",
+        "3) Výsledek vidíme v pravém poli : 373,15K.",
+        "Dvojkliknutím do zadávacího pole můžeme zobrazit celou hodnotu (pokud se nevejde do "
+        "pole).",
+        "Tlačítkem <=> lze převod obrátit.",
+        "Hodnotu ukáže i Enter v poli, k odkazu vede Tab.",
+        "Copyright © ",
+    )

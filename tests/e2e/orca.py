@@ -6,6 +6,7 @@ file, the log would reach us in blocks, the last thing said held back until more
 """
 
 import functools
+import html
 import os
 import re
 import shutil
@@ -19,6 +20,11 @@ from session import stop, wait_until
 TOOLS = ("orca", "speech-dispatcher", "espeak-ng")
 # One utterance of the log: SPEECH OUTPUT: 'text', and maybe the voice's settings after it.
 SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)'( ?\{'established'.*\})?$")
+# Orca 48 reads say-all's text piece by piece: it logs each piece's place, then the markup it
+# hands to the speech server, whose text is what is said.
+SAY_ALL = " - DEFAULT: SAY ALL: "
+SPEAKING = re.compile(r" - SPEECH DISPATCHER: Speaking '(.*)' ?$")
+MARKUP = re.compile(r"<[^>]*>")
 # Orca 48 logs its version so, Orca 43 as "ORCA: Launching version 43.1".
 VERSION = re.compile(r" - (?:ORCA: Launching|DEBUGGING TOOLS MANAGER: Orca) version (\d+)")
 # Orca 48's speech generator keeps what it worked out for each object, its description and its
@@ -72,6 +78,10 @@ def button(name):
     return re.compile(re.escape(name) + r" (push )?button")
 
 
+# What Orca says of a focused link: its text, then the role.
+LINK = re.compile(r"^(\S+) link\b")
+
+
 class Orca:
     """Orca started in a session; a context manager that ends it and its speech server."""
 
@@ -96,6 +106,8 @@ class Orca:
         self.said = []  # what Orca spoke, in order
         self.version = None
         self.forgotten = []  # len(said) at each drop of the speech generator's memory
+        self.saying_all = False  # the last utterance is a say-all's, which its pieces join
+        self.piece_next = False  # the next speech server's text is a say-all piece
         self.lock = threading.Lock()
         self.processes = []
         self.unshare = None
@@ -176,6 +188,17 @@ class Orca:
                 with self.lock:
                     if match:
                         self.said.append(match.group(1))
+                        self.saying_all = False
+                    elif SAY_ALL in text:
+                        self.piece_next = True
+                    elif self.piece_next and (piece := SPEAKING.search(text)):
+                        # One say-all is one utterance, put together from its pieces.
+                        piece = html.unescape(MARKUP.sub("", piece.group(1)))
+                        if self.saying_all:
+                            self.said[-1] += piece
+                        else:
+                            self.said.append(piece)
+                        self.saying_all, self.piece_next = True, False
                     elif FORGOTTEN in text:
                         self.forgotten.append(len(self.said))
                     elif self.version is None and (version := VERSION.search(text)):
