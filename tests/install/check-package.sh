@@ -65,9 +65,11 @@ lintian)
     # The .changes brings the .dsc and both .debs along.
     changes=$(ls "$dir"/*.changes)
     echo "lintian $changes: $(sed -n 's/^ [0-9a-f]\{64\} [0-9]* //p' "$changes" | tr '\n' ' ')"
-    lintian --pedantic --display-info --fail-on error,warning "$changes" 2>&1 |
+    # A release older than the package's Standards-Version has a lintian that does not know it.
+    set -- --pedantic --fail-on error,warning --suppress-tags newer-standards-version "$changes"
+    lintian --display-info "$@" 2>&1 |
         grep -v '^running with root privileges is not recommended!$' || true
-    lintian --pedantic --fail-on error,warning "$changes" >/dev/null 2>&1
+    lintian "$@" >/dev/null 2>&1
     ;;
 starts)
     exec sh "$(dirname "$0")/start-under-xvfb.sh" "$binary" "$title"
