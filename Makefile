@@ -1,5 +1,5 @@
 # Thin wrapper around the CMake presets; see README.md.
-.PHONY: all deps test-deps run test fuzz package screenshots bench clean-root clean
+.PHONY: all deps test-deps run test fuzz package screenshots bench clean-root buildd clean
 
 # How long make fuzz runs the fuzzer, in seconds.
 FUZZ_SECONDS ?= 300
@@ -8,6 +8,8 @@ all: run
 
 # The Debian release clean-root tries the two commands on.
 RELEASE ?= trixie
+# The architecture of clean-root's root, such as i386: the machine's own when not given.
+ARCH ?=
 
 deps:
 	@sh scripts/install-deps.sh run
@@ -51,9 +53,16 @@ bench: test-deps
 	cmake --build --preset bench
 	sh bench/run.sh build/bench
 
-# make run and make test in a fresh root of a Debian release, as a user with sudo.
+# make run and make test in a fresh root of a Debian release, as a user with sudo; ARCH=i386
+# makes a root of that architecture.
 clean-root:
-	sh scripts/clean-root.sh $(RELEASE)
+	CLEAN_ROOT_ARCH=$(ARCH) sh scripts/clean-root.sh $(RELEASE)
+
+# The source package built with its tests as Debian's buildds build it, in fresh roots of each
+# release and architecture named (RELEASE[/ARCH][+nocheck]), one line of result a build.
+BUILDD ?= bookworm trixie sid sid/i386 sid+nocheck
+buildd:
+	sh scripts/buildd.sh $(BUILDD)
 
 # A killed clean-root run can leave the host's /dev and others mounted under build/: they are
 # let go first, and the removal never leaves build's own file system.

@@ -8,17 +8,10 @@ src=$(cd "$1" && pwd -P) out=$2 jobs=${3:-auto}
 name=$(cd "$src" && dpkg-parsechangelog -S Source)
 version=$(cd "$src" && dpkg-parsechangelog -S Version)
 rm -rf "$out"
-mkdir -p "$out/$name-$version"
+mkdir -p "$out"
 out=$(cd "$out" && pwd)
 tree=$out/$name-$version
-# The files a checkout holds, edits not yet committed included, and never a build tree.
-if [ "$(git -C "$src" rev-parse --show-toplevel 2>/dev/null)" = "$src" ]; then
-    (cd "$src" && git ls-files -z --cached --others --exclude-standard |
-        xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
-        tar --null -T - -cf -) | tar -C "$tree" -xf -
-else
-    tar -C "$src" --exclude=./build --exclude=./.git -cf - . | tar -C "$tree" -xf -
-fi
+sh "$src/scripts/copy-source.sh" "$src" "$tree"
 cd "$tree"
 if ! dpkg-buildpackage -us -uc -J"$jobs" >"$out/build.log" 2>&1; then
     tail -n 60 "$out/build.log"

@@ -5,45 +5,36 @@
 #
 #   scripts/clean-root.sh [RELEASE]     RELEASE is a Debian codename, trixie when not given
 #
-# CLEAN_ROOT_USER=root runs the two commands as root instead.
+# CLEAN_ROOT_USER=root runs the two commands as root instead; CLEAN_ROOT_ARCH=i386 makes a root
+# of that architecture (one this machine's kernel runs), the machine's own when not given.
 #
 # The root is made with mmdebstrap from the mirror this machine's own apt sources name, and
-# is kept in build/clean-root/RELEASE-USER for a look afterwards; the next run makes it anew.
+# is kept in build/clean-root/RELEASE-USER (RELEASE-ARCH-USER for another architecture) for a
+# look afterwards; the next run makes it anew.
 set -eu
 
 release=${1:-trixie}
 project=$(cd "$(dirname "$0")/.." && pwd)
 user=${CLEAN_ROOT_USER:-tester}
 home=/home/$user
+arch=${CLEAN_ROOT_ARCH:-$(dpkg --print-architecture)}
 [ "$user" = root ] && home=/root
 
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo env CLEAN_ROOT_USER="$user" sh "$0" "$@"
+    exec sudo env CLEAN_ROOT_USER="$user" CLEAN_ROOT_ARCH="${CLEAN_ROOT_ARCH:-}" sh "$0" "$@"
 fi
 
-# The first "deb" URI of the host's sources for the Debian archive and for its security
-# archive, from either source format.
-mirror_of() {
-    pattern=$1
-    {
-        cat /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -n 's/^URIs:[[:space:]]*//p' | tr ' ' '\n'
-        grep -hs '^deb ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list | sed 's/\[[^]]*\]//' |
-            awk '{ print $2 }'
-    } | grep -E "$pattern" | head -n 1
-}
-archive=$(mirror_of '/debian/?$')
-security=$(mirror_of '/debian-security/?$')
-if [ -z "$archive" ]; then
-    echo "clean-root: this machine's apt sources name no Debian archive" >&2
-    exit 1
-fi
+. "$project/scripts/debian-sources.sh"
+sources=$(debian_sources "$release")
 
-command -v mmdebstrap >/dev/null || {
+command -v mmdebstrap >/dev/null && command -v arch-test >/dev/null || {
     apt-get -o DPkg::Lock::Timeout=900 update -q
-    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q mmdebstrap
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
+        mmdebstrap arch-test
 }
 
 root="$project/build/clean-root/$release-$user"
+[ "$arch" = "$(dpkg --print-architecture)" ] || root="$project/build/clean-root/$release-$arch-$user"
 mounted=""
 # Every process whose root is the fresh one; nothing else on the machine is touched.
 end_root_processes() {
@@ -64,9 +55,13 @@ trap cleanup EXIT INT TERM
 grep -o " $root/[^ ]*" /proc/mounts | sort -r | while read -r m; do umount -l "$m" || true; done
 rm -rf --one-file-system "$root"
 mkdir -p "$root"
-set -- "deb $archive $release main" "deb $archive $release-updates main"
-[ -n "$security" ] && set -- "$@" "deb $security $release-security main"
-echo "clean-root: making a fresh $release root in $root"
+IFS='
+'
+set -- $sources
+IFS=' 	
+'
+echo "clean-root: making a fresh $release root ($arch) in $root"
+set -- --architectures="$arch" "$valid_until_option" "$@"
 if [ "$user" = root ]; then
     mmdebstrap --variant=minbase --include=git,make,ca-certificates,locales,xauth \
         "$release" "$root" "$@"
