@@ -2,8 +2,9 @@
 """What a screen reader reads: the program's accessibility tree through the AT-SPI registry.
 
 Used by the cases: ScreenReader starts a D-Bus session bus of its own in a Session, turns the
-screen reader on as Orca does (org.a11y.Status.ScreenReaderEnabled, which starts the AT-SPI bus
-and registry), and reads the tree by running this file as a script:
+screen reader on as Orca does (org.a11y.Status.ScreenReaderEnabled, or IsEnabled where the
+AT-SPI bus has no such property; either starts the AT-SPI bus and registry), and reads the tree
+by running this file as a script:
 
   atspi.py enable               prints the AT-SPI bus's address
   atspi.py tree PID             the application's tree as JSON
@@ -113,13 +114,26 @@ def _walk(accessible):
             yield from _walk(child)
 
 
+def _enable(bus):
+    # at-spi2-core 2.61 and later have no ScreenReaderEnabled: there IsEnabled, which every
+    # release has, turns accessibility on (Qt reads either).
+    def set_status(name):
+        bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+                      GLib.Variant("(ssv)", ("org.a11y.Status", name, GLib.Variant("b", True))),
+                      None, Gio.DBusCallFlags.NONE, 10000, None)
+
+    try:
+        set_status("ScreenReaderEnabled")
+    except GLib.Error as error:
+        if "ScreenReaderEnabled" not in error.message:
+            raise
+        set_status("IsEnabled")
+
+
 def main(argv):
     if argv[1] == "enable":
         bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-                      GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
-                                             GLib.Variant("b", True))),
-                      None, Gio.DBusCallFlags.NONE, 10000, None)
+        _enable(bus)
         address = bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
                                 None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 10000,
                                 None)
