@@ -1,4 +1,5 @@
 #include "displaywatch.h"
+#include "focusstyle.h"
 #include "form1.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(ZERUDAZER_VERSION));
     // Lets the desktop match the windows to the menu entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral(ZERUDAZER_APP_ID));
+    Zerudazer::installFocusStyle();
 
     int status = 0;
     {
