@@ -5,7 +5,7 @@ desktop file, its icon in the title bar, fixed sizes, and a minimized program th
 import os
 
 from cases import close, enter, expect, open_about, open_settings, wait_result, wait_ticks
-from harness import DESKTOPS, KDE, case
+from harness import DESKTOPS, GNOME, KDE, case
 from layout import About, Help, Main, Settings
 from wayland_cases import SIZES, wait_quiet
 from session import wait_until
@@ -71,4 +71,34 @@ def minimized(t):
     wait_ticks(p, p.main, Main.LIGHTS)
     enter(p, "100")
     wait_result(p, "212")
+    p.quit()
+
+
+def ink_columns(image, box, background):
+    """The columns of the box that hold a pixel well apart from the background, as text
+    does, active or not."""
+    left, top, width, height = box
+    return [x for x in range(left, left + width)
+            if any(max(abs(a - b) for a, b in zip(image.pixel(x, y), background)) > 30
+                   for y in range(top, top + height))]
+
+
+@case("Qt's own frame carries the title of each window", on=GNOME)
+def qt_frame_title(t):
+    # mutter draws no frame for a Wayland client: Qt draws it, title and buttons, above the
+    # client area. Qt centres the title over the whole width and cuts it off at its buttons,
+    # so the fixed widths of these windows show only its middle; what the program answers
+    # for is that each window's own title is there, on the title bar, clear of the frame.
+    p = t.start()
+    settings = open_settings(p)
+    for window in (p.main, settings):
+        view = p.view(window)
+        frame = p.session.grab(window, frame=True)
+        left, top = view.client[0] - view.frame[0], view.client[1] - view.frame[1]
+        # Between the icon Qt puts at the left end and the middle, short of the buttons.
+        icon = 32
+        bar = (left + icon, 2, frame.width // 2 - left - icon, top - 4)
+        if not ink_columns(frame, bar, frame.pixel(left + 1, 2)):
+            raise AssertionError(f"no title on Qt's title bar of {view.title!r}")
+    close(p, settings, "the settings window")
     p.quit()

@@ -12,11 +12,14 @@ Only processes started here are ever ended, each by its own id.
 
 import json
 import os
+import re
 import shutil
+import subprocess
+import time
 
 import session
 import xsession
-from session import Image, wait_until
+from session import Image, end_with_parent, wait_until
 
 # The KWin that a user has carries a file capability (CAP_SYS_RESOURCE); a normal user's
 # kwin_wayland refuses to start from such a binary when its environment is not a login's.
@@ -66,6 +69,10 @@ function ascii(text) {
 """
 
 
+# Qt's double-click interval, in seconds.
+DOUBLE_CLICK = 0.4
+
+
 class View:
     """A window as the compositor shows it: its client area and outer frame, in screen
     coordinates."""
@@ -95,6 +102,7 @@ class NestedSession(xsession.Session):
     def __init__(self, installed=None, width=1024, height=768):
         super().__init__(width, height)
         self.window_manager = None
+        self.last_time = 0.0
         if installed:
             # The desktop finds the program's desktop file and icons there, as under /usr.
             self.env["XDG_DATA_DIRS"] = os.pathsep.join(
@@ -149,10 +157,15 @@ class NestedSession(xsession.Session):
         left, top = self.view(window).client[:2]
         x, y = left + point[0], top + point[1]
         if times == 1 and self.last_click == (x, y):
-            # Two clicks on one spot would make a double-click; a person's hand moves a little.
+            # Two clicks on one spot would make a double-click; a person's hand moves a little,
+            # and takes longer than Qt's double-click interval (400 ms) between them: with the
+            # pointer gone from the window in between, as on mutter, Qt 6.4 takes two clicks
+            # 10 pixels apart for one.
             x += 10
+            time.sleep(max(0.0, self.last_time + DOUBLE_CLICK - time.monotonic()))
         self.last_click = (x, y)
         self.xdotool("mousemove", x, y, "click", "--repeat", times, "--delay", 80, 1)
+        self.last_time = time.monotonic()
 
     def keys(self, window, *keys):
         self.activate(window)
@@ -249,7 +262,8 @@ class KdeSession(NestedSession):
             with open(self.kwin_log.name, "rb") as log:
                 log.seek(self.kwin_read)
                 for line in log:
-                    if marker in line:
+                    # A line still being written waits for its end.
+                    if marker in line and line.endswith(b"\n"):
                         self.kwin_read = log.tell()
                         return [line.split(marker, 1)[1]]
             return None
@@ -287,6 +301,290 @@ class KdeSession(NestedSession):
         self.on_window(window, "w.minimized = false")
 
 
+class Toplevels:
+    """The windows of one program as it tells its compositor of them, read from its protocol
+    log (WAYLAND_DEBUG): each xdg_toplevel's title, window geometry, whether it has the
+    keyboard and whether it asked to be minimized. A window's id is the line of the log it
+    began on."""
+
+    CREATED = re.compile(rb"get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)")
+    TOPLEVEL = re.compile(rb"xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
+    TITLE = re.compile(rb'xdg_toplevel@(\d+)\.set_title\("(.*)"\)$')
+    APP_ID = re.compile(rb'xdg_toplevel@(\d+)\.set_app_id\("(.*)"\)$')
+    GEOMETRY = re.compile(rb"xdg_surface@(\d+)\.set_window_geometry\((-?\d+), (-?\d+), "
+                          rb"(\d+), (\d+)\)")
+    MINIMIZED = re.compile(rb"xdg_toplevel@(\d+)\.set_minimized\(\)")
+    DESTROYED = re.compile(rb"xdg_toplevel@(\d+)\.destroy\(\)")
+    ENTER = re.compile(rb"wl_keyboard@\d+\.enter\(\d+, wl_surface@(\d+),")
+    LEAVE = re.compile(rb"wl_keyboard@\d+\.leave\(\d+, wl_surface@(\d+)\)")
+
+    def __init__(self, path):
+        self.path = path
+        self.read = 0
+        self.lines = 0
+        self.surfaces = {}  # xdg_surface -> wl_surface
+        self.live = {}  # xdg_toplevel -> its record
+        self.focus = None  # the wl_surface with the keyboard
+
+    def update(self):
+        with open(self.path, "rb") as log:
+            log.seek(self.read)
+            chunk = log.read()
+        # Only whole lines; the rest waits for the next read.
+        chunk = chunk[:chunk.rfind(b"\n") + 1]
+        self.read += len(chunk)
+        for line in chunk.splitlines():
+            self.lines += 1
+            self.take(line)
+        return self
+
+    def take(self, line):
+        if m := self.CREATED.search(line):
+            self.surfaces[m[1]] = m[2]
+        elif m := self.TOPLEVEL.search(line):
+            self.live[m[2]] = {"id": self.lines, "surface": self.surfaces.get(m[1]),
+                               "xdg_surface": m[1], "title": "", "app_id": None, "size": None,
+                               "minimized": False}
+        elif m := self.TITLE.search(line):
+            if m[1] in self.live:
+                self.live[m[1]]["title"] = m[2].decode(errors="replace")
+        elif m := self.APP_ID.search(line):
+            if m[1] in self.live:
+                self.live[m[1]]["app_id"] = m[2].decode(errors="replace")
+        elif m := self.GEOMETRY.search(line):
+            for record in self.live.values():
+                if record["xdg_surface"] == m[1]:
+                    record["size"] = (int(m[4]), int(m[5]))
+        elif m := self.MINIMIZED.search(line):
+            if m[1] in self.live:
+                self.live[m[1]]["minimized"] = True
+        elif m := self.DESTROYED.search(line):
+            self.live.pop(m[1], None)
+        elif m := self.ENTER.search(line):
+            self.focus = m[1]
+            for record in self.live.values():
+                if record["surface"] == m[1]:
+                    # Back from minimized: it has the keyboard again.
+                    record["minimized"] = False
+        elif m := self.LEAVE.search(line):
+            if self.focus == m[1]:
+                self.focus = None
+
+
+class GnomeSession(NestedSession):
+    """GNOME's mutter, its Wayland session in a window of the Xvfb, where Qt draws each
+    window's frame itself.
+
+    mutter tells no one outside where its windows are. The program's own protocol log
+    tells which windows it has, their titles and sizes, and which has the keyboard; where the
+    main window is, the screen shows: the only window there at first, a rectangle of Qt's
+    frame and the program's grey on mutter's blue. What is done to a window goes through
+    mutter's key bindings: Alt+F4 closes the window with the keyboard, as its close button
+    does, Super+H minimizes it and Alt+Tab brings it back.
+    """
+
+    TOOLS = xsession.TOOLS + ("mutter", "Xwayland")
+    DESKTOP = "GNOME"
+
+    def __init__(self, installed=None, width=1024, height=768):
+        super().__init__(installed, width, height)
+        self.programs = {}  # pid -> Toplevels
+        self.pending = None
+        self.places = {}  # window -> where its window geometry starts on screen
+        self.margins = None  # Qt's frame: left, top, right, bottom
+        self.hidden = set()  # the windows minimized, which the program is not told of
+        self.last_look = ((0, 0), None)
+
+    def start_compositor(self):
+        env = dict(self.env, MUTTER_DEBUG_DUMMY_MODE_SPECS="%dx%d" % self.size)
+        log = os.path.join(self.home, "mutter.log")
+        with open(log, "wb") as mutter_log:
+            self.window_manager = self.spawn(
+                ["mutter", "--nested", "--wayland", "--wayland-display", "wayland-gnome"],
+                env=env, log=mutter_log)
+        socket = self.wait_socket(self.window_manager, "wayland-gnome")
+        # mutter's Xwayland shares the clipboard with the Wayland clients, and an X client
+        # reads and offers it without taking the keyboard, as wl-clipboard must on mutter.
+        runtime = self.env["XDG_RUNTIME_DIR"]
+
+        def xwayland():
+            with open(log, "rb") as f:
+                display = re.search(rb"Using public X11 display (:\d+)", f.read())
+            auth = [n for n in os.listdir(runtime) if n.startswith(".mutter-Xwaylandauth")]
+            return display and auth and (display[1].decode(), os.path.join(runtime, auth[0]))
+
+        display, auth = wait_until("mutter's Xwayland", xwayland, timeout=15)
+        self.clipboard_env = dict(self.env, DISPLAY=display, XAUTHORITY=auth)
+        self.park_pointer()
+        return socket
+
+    def park_pointer(self):
+        # Two steps, so mutter sees a motion even where the pointer was already there: at
+        # first it draws it at the top left until the first motion it sees.
+        width, height = self.size
+        self.xdotool("mousemove", width - 2, height - 2, "mousemove", width - 1, height - 1)
+
+    def program_log(self):
+        path = os.path.join(self.home, f"program-{len(self.programs) + 1}.log")
+        self.pending = (open(path, "wb"), Toplevels(path))
+        return self.pending[0]
+
+    def spawn(self, argv, env=None, log=None, **options):
+        process = super().spawn(argv, env, log, **options)
+        if log is not None and self.pending and log is self.pending[0]:
+            log.close()
+            self.programs[process.pid] = (process, self.pending[1])
+            self.pending = None
+        return process
+
+    def view_of(self, window, record, active):
+        width, height = record["size"]
+        x, y = self.places.get(window, (None, None))
+        if x is None:
+            frame = client = None
+        else:
+            left, top, right, bottom = self.margins
+            frame = (x, y, width, height)
+            client = (x + left, y + top, width - left - right, height - top - bottom)
+        return View({"id": window, "title": record["title"], "pid": window[0],
+                     "app_id": record["app_id"], "client": client or (0, 0, 0, 0),
+                     "frame": frame or (0, 0, width, height), "active": active,
+                     "minimized": record["minimized"]})
+
+    def placed(self, window):
+        """True once the window is where the screen shows it.
+
+        mutter places a new window where it covers none of the others, as long as there is
+        room: it is the light rectangle of its size (Qt's frame is light) outside the windows
+        already placed.
+        """
+        if window in self.places:
+            return True
+        pid, _ = window
+        self.park_pointer()
+        views = self.views()
+        taken = [v.frame for w, v in views.items() if w in self.places]
+        screen = Image(self.run("import", "-window", "root", "-depth", "8", "ppm:-", raw=True))
+        found = light_box(screen, taken)
+        size = next(r["size"] for r in self.programs[pid][1].live.values()
+                    if r["id"] == window[1])
+        self.last_look = (size, found)
+        if found is None or found[2:] != size:
+            return False
+        if self.margins is None:
+            # Qt's frame is the same around every window; the main window's client size is
+            # known.
+            from wayland_cases import SIZES
+            width, height = SIZES["main"]
+            side = (size[0] - width) // 2
+            self.margins = (side, size[1] - height - side, side, side)
+        self.places[window] = found[:2]
+        return True
+
+    def views(self):
+        found = program_views(self)
+        for window in [w for w in self.places if w not in found]:
+            del self.places[window]
+        return found
+
+    def raise_window(self, window):
+        x, y, width, _ = self.view(window).frame
+        # On the title bar, clear of the icon and the buttons.
+        self.xdotool("mousemove", x + width // 2, y + self.margins[1] // 2, "click", 1)
+        self.park_pointer()
+
+    def click(self, window, point, times=1):
+        super().click(window, point, times)
+        self.park_pointer()
+
+    def close_window(self, window):
+        self.activate(window)
+        self.xdotool("key", "alt+F4")
+
+    def move(self, window, x, y):
+        """Drags the window by its title bar."""
+        fx, fy, width, _ = self.view(window).frame
+        grip = (width // 2, self.margins[1] // 2)
+        self.xdotool("mousemove", fx + grip[0], fy + grip[1], "mousedown", 1,
+                     "mousemove", x + grip[0], y + grip[1], "mouseup", 1)
+        self.park_pointer()
+        self.places[window] = (x, y)
+
+    def minimize(self, window):
+        self.activate(window)
+        self.xdotool("keydown", "Super_L", "key", "h", "keyup", "Super_L")
+        self.hidden.add(window)
+
+    def unminimize(self, window):
+        self.xdotool("key", "alt+Tab")
+        self.hidden.discard(window)
+        wait_until("the window to take the keyboard back",
+                   lambda: self.active_window() == window)
+
+    def windows(self, pid):
+        return {w: t for w, t in super().windows(pid).items() if w not in self.hidden}
+
+    def unseen(self, pid):
+        size, found = self.last_look
+        return (super().unseen(pid) + f"\n  a window of {size[0]}×{size[1]} was looked for "
+                f"on the screen; its light part there: {found}")
+
+    def offer_clipboard(self, text):
+        """Puts text on the clipboard, owned by an xclip that ends once someone else copies."""
+        process = subprocess.Popen(
+            ["xclip", "-quiet", "-i", "-selection", "clipboard", "-t", "UTF8_STRING"],
+            env=self.clipboard_env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, preexec_fn=end_with_parent)
+        self.processes = [p for p in self.processes if p.poll() is None] + [process]
+        process.stdin.write(text.encode())
+        process.stdin.close()
+        wait_until(f"the clipboard to hold {text!r}", lambda: self.clipboard() == text)
+
+    def clipboard(self):
+        result = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"],
+                                env=self.clipboard_env, capture_output=True, timeout=10,
+                                preexec_fn=end_with_parent)
+        return result.stdout.decode()
+
+
+def program_views(gnome):
+    """The windows of the programs under test, as their protocol logs tell of them."""
+    found = {}
+    for pid, (process, program) in list(gnome.programs.items()):
+        if process.poll() is not None:
+            del gnome.programs[pid]
+            continue
+        program.update()
+        for record in program.live.values():
+            if record["size"] is not None:
+                window = (pid, record["id"])
+                found[window] = gnome.view_of(window, record,
+                                              record["surface"] == program.focus)
+    return found
+
+
+# The pointer waits in the bottom right corner, where it hides no window.
+POINTER_CORNER = 32
+
+
+def light_box(screen, taken):
+    """The bounds of the light pixels of the screen outside the rectangles taken and the
+    pointer's corner, if any."""
+    width, height = screen.width - POINTER_CORNER, screen.height - POINTER_CORNER
+
+    def light(x, y):
+        return min(screen.pixel(x, y)) > 150 and not any(
+            left <= x < left + w and top <= y < top + h for left, top, w, h in taken)
+
+    rows = [y for y in range(height) if any(light(x, y) for x in range(0, width, 3))]
+    if not rows:
+        return None
+    top, bottom = rows[0], rows[-1]
+    columns = [x for x in range(width) if any(light(x, y) for y in range(top, bottom + 1, 3))]
+    left, right = columns[0], columns[-1]
+    return left, top, right - left + 1, bottom - top + 1
+
+
 class Program(session.Program):
     """The program under test as a Wayland client of the desktop's compositor."""
 
@@ -295,10 +593,13 @@ class Program(session.Program):
 
     @property
     def PLATFORM(self):
-        return {"XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": self.session.DESKTOP}
+        platform = {"XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": self.session.DESKTOP}
+        if self.session.DESKTOP == "GNOME":
+            platform["WAYLAND_DEBUG"] = "client"
+        return platform
 
     def view(self, window=None):
         return self.session.view(window or self.main)
 
 
-DESKTOPS = {"kde": KdeSession}
+DESKTOPS = {"kde": KdeSession, "gnome": GnomeSession}

@@ -183,6 +183,10 @@ class ProcessSession:
         self.log.close()
         shutil.rmtree(self.home, ignore_errors=True)
 
+    def program_log(self):
+        """Where a program under test writes, where not to the session's log."""
+        return None
+
     def placed(self, window):
         """Whether a window is on screen where the server says it is."""
         return True
@@ -242,7 +246,7 @@ class Program:
             env.pop(name, None)
         if path_first:
             env["PATH"] = path_first + os.pathsep + env["PATH"]
-        self.process = session.spawn([binary], env=env)
+        self.process = session.spawn([binary], env=env, log=session.program_log())
         self.main = self.wait_window(lambda title: title, "the main window")
 
     def windows(self):
