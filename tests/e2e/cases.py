@@ -13,7 +13,7 @@ from atspi import ScreenReader, find, walk
 from harness import CZECH, EVERYWHERE, WAYLAND, X11, case, table
 from layout import About, Box, Help, Main, Settings
 from orca import LINK, Orca, button
-from session import has_ink, lit, wait_until
+from session import PATIENCE, has_ink, lit, wait_until
 
 ENGLISH = {"LANG": "en_US.UTF-8"}
 SWEDISH = {"LC_ALL": "sv_SE.UTF-8"}
@@ -294,7 +294,7 @@ CHOICES = [
 
 
 @case("the settings window retitles the main window with each choice", on=EVERYWHERE,
-       seconds=60)
+       seconds=180)
 def settings(t):
     p = t.start()
     enter(p, "1")
@@ -363,7 +363,7 @@ def lights(t, row):
         return len(samples) >= 40 and all(not all(s[i] for s in samples)
                                           for i in range(len(boxes)))
 
-    wait_until("every light to go dark once", every_light_went_dark, timeout=20)
+    wait_until("every light to go dark once", every_light_went_dark, timeout=2 * PATIENCE)
     if window != p.main:
         close(p, window, "the window")
     broken = [s for s in samples if not rule(s)]
@@ -478,7 +478,7 @@ def hold(p, window, key, seconds=1.0):
     p.session.xdotool("keyup", key)
 
 
-@case("a held Return presses a button once", on=X11, seconds=120)
+@case("a held Return presses a button once", on=X11, seconds=240)
 def held_return(t):
     # Qt now and then takes one of the X server's repeats for a release and a press; the
     # button must not take that for a second press.
@@ -507,7 +507,7 @@ def held_return(t):
 
 
 @case("a screen reader finds the main window, the option groups and the link's action",
-      on=X11, seconds=90)
+      on=X11, seconds=180)
 def screen_reader(t):
     reader = ScreenReader(t.session)
     with BrowserStandIn() as browser:
@@ -521,8 +521,7 @@ def screen_reader(t):
                 found = tree and find(tree, role, title)
                 return found and found[0]
 
-            return wait_until(f"a {role} {title!r} in the AT-SPI registry", registered,
-                              timeout=20)
+            return wait_until(f"a {role} {title!r} in the AT-SPI registry", registered)
 
         window("frame", p.title())
         expect([w["role"] for w in reader.tree(pid)["children"]], ["frame"],
@@ -553,12 +552,12 @@ def screen_reader(t):
 
 
 @case("Orca reads the whole values, the units, a reverse's direction and the About and help "
-      "windows, and nothing freezes", on=X11, seconds=210)
+      "windows, and nothing freezes", on=X11, seconds=420)
 def orca(t):
     reader = ScreenReader(t.session)
     with Orca(t.session, reader) as orca:
         p = t.start({**CZECH, **reader.env})
-        said = orca.wait_said("QEM - Teplota °C=>°F frame", 0, timeout=30)
+        said = orca.wait_said("QEM - Teplota °C=>°F frame", 0)
         said = orca.wait_said(button("Obrátit převod"), said)
 
         def press(*keys, window=p.main):

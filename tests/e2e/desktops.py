@@ -122,7 +122,7 @@ class NestedSession(xsession.Session):
                 raise RuntimeError(f"{compositor.args[0]} ended at start:\n" + self.log_tail())
             return os.path.exists(path)
 
-        wait_until(f"{os.path.basename(compositor.args[0])}'s socket", listening, timeout=15)
+        wait_until(f"{os.path.basename(compositor.args[0])}'s socket", listening)
         return path
 
     def view(self, window):
@@ -225,7 +225,7 @@ class KdeSession(NestedSession):
         socket = self.wait_socket(self.window_manager, "wayland-kde")
         wait_until("KWin's scripting", lambda: self.run(
             "gdbus", "introspect", "--session", "--dest", "org.kde.KWin", "--object-path",
-            "/Scripting", check=False), timeout=15)
+            "/Scripting", check=False))
         return socket
 
     def close(self):

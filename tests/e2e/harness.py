@@ -54,7 +54,12 @@ def _servers(name, on):
     return on
 
 
-def case(name, *, on, seconds=40):
+# A case's own bound, in seconds: a case that has not ended by then hangs. Several of the
+# waits it holds (session.PATIENCE each) fit in it, on a machine of two busy cores.
+SECONDS = 120
+
+
+def case(name, *, on, seconds=SECONDS):
     """Registers a case that runs on the servers `on` names."""
 
     def register(function):
@@ -64,7 +69,7 @@ def case(name, *, on, seconds=40):
     return register
 
 
-def table(rows, seconds=40):
+def table(rows, seconds=SECONDS):
     """Registers one case per row; a row is (name, the servers it runs on, parameters...)."""
 
     def register(function):

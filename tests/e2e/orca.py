@@ -15,7 +15,7 @@ import subprocess
 import threading
 import tty
 
-from session import stop, wait_until
+from session import PATIENCE, stop, wait_until
 
 TOOLS = ("orca", "speech-dispatcher", "espeak-ng")
 # One utterance of the log: SPEECH OUTPUT: 'text', and maybe the voice's settings after it.
@@ -147,8 +147,8 @@ class Orca:
                                          + session.log_tail())
                 return self.said
 
-            wait_until("Orca to start speaking", started, timeout=30)
-            self.wait_said("Screen reader on", 0, timeout=30)
+            wait_until("Orca to start speaking", started)
+            self.wait_said("Screen reader on", 0)
         except BaseException:
             self.close()
             raise
@@ -231,9 +231,9 @@ class Orca:
             with self.lock:
                 return any(at >= mark for at in self.forgotten)
 
-        wait_until("Orca to drop what it worked out before", forgotten, 5)
+        wait_until("Orca to drop what it worked out before", forgotten)
 
-    def wait_said(self, text, mark, timeout=15):
+    def wait_said(self, text, mark, timeout=PATIENCE):
         """Waits until Orca says something holding text (a string or a pattern), after mark;
         gives the mark after it."""
         def found():

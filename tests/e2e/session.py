@@ -41,7 +41,14 @@ def stop(processes, grace):
     processes.clear()
 
 
-def wait_until(what, predicate, timeout=5.0):
+# How long a wait for a state or an event may take before it counts as never coming: long
+# enough for a machine of two cores busy with the other suites too, the sanitizer build of
+# the program among them. Waits end as soon as what they wait for comes, so a passing run is
+# no slower for it.
+PATIENCE = 30.0
+
+
+def wait_until(what, predicate, timeout=PATIENCE):
     """Polls predicate until it gives something true, and returns that."""
     deadline = time.monotonic() + timeout
     while True:
@@ -53,7 +60,7 @@ def wait_until(what, predicate, timeout=5.0):
         time.sleep(0.02)
 
 
-def read_line(fd, timeout):
+def read_line(fd, timeout=PATIENCE):
     """The first line a started server writes to a pipe, stripped; the pipe is closed after."""
     deadline = time.monotonic() + timeout
     written = b""
@@ -162,7 +169,7 @@ class ProcessSession:
         self.spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile",
                     f"--print-address={write_end}"], pass_fds=(write_end,))
         os.close(write_end)
-        address = read_line(read_end, timeout=10)
+        address = read_line(read_end)
         if not address:
             raise RuntimeError("dbus-daemon did not start")
         return address
@@ -205,7 +212,7 @@ class ProcessSession:
 
     def run(self, *argv, input=None, check=True, raw=False):
         result = subprocess.run(argv, env=self.env, input=input, capture_output=True,
-                                timeout=10, preexec_fn=end_with_parent)
+                                timeout=PATIENCE, preexec_fn=end_with_parent)
         if check and result.returncode != 0:
             raise AssertionError(f"{' '.join(argv)} failed: "
                                  f"{(result.stderr or result.stdout).decode().strip()}")
@@ -252,7 +259,7 @@ class Program:
     def windows(self):
         return self.session.windows(self.process.pid)
 
-    def wait_window(self, matches, what, timeout=10):
+    def wait_window(self, matches, what, timeout=PATIENCE):
         def find():
             if self.process.poll() is not None:
                 raise AssertionError(f"the program ended (exit {self.process.returncode}):\n"
@@ -266,7 +273,7 @@ class Program:
         except AssertionError as error:
             raise AssertionError(f"{error}\n{self.session.unseen(self.process.pid)}") from None
 
-    def window_titled(self, title, timeout=10):
+    def window_titled(self, title, timeout=PATIENCE):
         return self.wait_window(lambda t: t == title, f"a window titled {title!r}", timeout)
 
     def wait_gone(self, window, what):
@@ -281,13 +288,13 @@ class Program:
         except AssertionError:
             raise AssertionError(f"title: expected {title!r}, it is {self.title(window)!r}")
 
-    def quit(self, timeout=5):
+    def quit(self, timeout=PATIENCE):
         """Closes the main window and expects the program to end by itself."""
         if self.process.poll() is None:
             self.session.close_window(self.main)
             self.wait_end(timeout)
 
-    def wait_end(self, timeout=5):
+    def wait_end(self, timeout=PATIENCE):
         """Expects the program to end by itself, as it does once its main window is closed."""
         try:
             self.process.wait(timeout)

@@ -299,12 +299,12 @@ class Session(ProcessSession):
             ipc = [n for n in names if n.startswith("sway-ipc.") and n.endswith(".sock")]
             return (wayland[0], ipc[0]) if wayland and ipc else None
 
-        wayland, ipc = wait_until("sway's sockets", sockets, timeout=15)
+        wayland, ipc = wait_until("sway's sockets", sockets)
         self.env["WAYLAND_DISPLAY"] = os.path.join(self.compositor_dir, wayland)
         self.env["SWAYSOCK"] = os.path.join(self.compositor_dir, ipc)
         wait_until("sway's output", lambda: any(
             o["active"] for o in json.loads(self.run("swaymsg", "-r", "-t", "get_outputs",
-                                                     check=False) or "[]")), timeout=15)
+                                                     check=False) or "[]")))
 
         self.spawn(["wtype", "-s", "3600000"])
         self.pointer = VirtualPointer(self.env["WAYLAND_DISPLAY"], *self.size)

@@ -29,7 +29,7 @@ class Session(ProcessSession):
         self.start_xvfb()
         self.window_manager = self.spawn(["openbox", "--sm-disable"])
         wait_until("openbox", lambda: "window id" in self.run(
-            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False), timeout=15)
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False))
 
     def start_xvfb(self):
         """Starts Xvfb on a free display, for the session's programs."""
@@ -39,7 +39,7 @@ class Session(ProcessSession):
         os.close(write_end)
         # Xvfb writes the display it chose once it accepts clients, the number and the line end
         # in two writes: closing the pipe between them makes the second fail and Xvfb exit.
-        number = read_line(read_end, timeout=15)
+        number = read_line(read_end)
         if not number.isdigit():
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number

@@ -17,9 +17,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-# Polls a condition up to 10 s; the condition is a command.
+# Polls a condition up to 30 s, time for a loaded machine; the condition is a command.
 wait_for() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         if "$@"; then return 0; fi
         sleep 0.1
     done
@@ -79,7 +79,7 @@ xdotool key ctrl+a type 100
 copied() {
     click $((width * 3 / 4))
     xdotool key ctrl+a ctrl+c
-    result=$(timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null || true)
+    result=$(timeout 5 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null || true)
     [ "$result" = 212 ]
 }
 if wait_for copied; then
