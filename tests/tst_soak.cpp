@@ -149,8 +149,11 @@ private:
 // as rounding to the wider type first never changes where the second rounding lands.
 #if LDBL_MANT_DIG >= 108
 using Wide = long double;
-#else
+#elif defined(__SIZEOF_FLOAT128__)
 __extension__ typedef __float128 Wide;
+#else
+// Where there is none (32-bit ARM), IEEE 754's own double steps are the correctly rounded ones.
+using Wide = double;
 #endif
 
 // The result of q in a mode, worked out apart from the code under test: the formula's steps in
