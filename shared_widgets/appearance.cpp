@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <algorithm>
 #include <cmath>
 
@@ -58,6 +59,22 @@ qreal luminance(QColor colour)
 }
 
 } // namespace
+
+int fromTwips(int twips)
+{
+    // 15 twips to a pixel at 96 DPI, where the dialog font's 8.25 points take 11 pixels; at any
+    // other DPI the layouts grow as that font does. Qt gives a font whole pixels (14 at 120 DPI,
+    // not 13.75), so a layout that grew only with the DPI would cut the longest help lines.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96;
+    const qreal scale = qRound(dialogFont().pointSizeF() * dpi / 72) / 11.0;
+    return int(std::lround(twips * scale / 15));
+}
+
+QRect fromTwips(int left, int top, int width, int height)
+{
+    return {fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height)};
+}
 
 void setFixedWindowSize(QWidget *window, QSize size)
 {

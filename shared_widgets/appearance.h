@@ -43,16 +43,11 @@ void setAccessibleRole(QWidget *widget, QAccessible::Role role);
 // Gives a window the one size it keeps, whatever size the desktop configures.
 void setFixedWindowSize(QWidget *window, QSize size);
 
-// Layouts are kept in twips, 15 to a pixel; a position falls on the nearest pixel.
-constexpr int fromTwips(int twips)
-{
-    return (twips + 7) / 15;
-}
-
-constexpr QRect fromTwips(int left, int top, int width, int height)
-{
-    return {fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height)};
-}
+// Layouts are kept in twips, 1440 to the inch, and turned into pixels at the screen's logical
+// DPI, which the fonts' point sizes follow too: so a window grows with its text. At 96 DPI that
+// is 15 twips to a pixel. A position falls on the nearest pixel.
+int fromTwips(int twips);
+QRect fromTwips(int left, int top, int width, int height);
 
 // Creates a control of a fixed layout, named as the layout names it.
 template<typename Control> Control *place(QWidget *parent, const char *name, QRect geometry)
