@@ -413,7 +413,7 @@ class GnomeSession(NestedSession):
             auth = [n for n in os.listdir(runtime) if n.startswith(".mutter-Xwaylandauth")]
             return display and auth and (display[1].decode(), os.path.join(runtime, auth[0]))
 
-        display, auth = wait_until("mutter's Xwayland", xwayland, timeout=15)
+        display, auth = wait_until("mutter's Xwayland", xwayland)
         self.clipboard_env = dict(self.env, DISPLAY=display, XAUTHORITY=auth)
         self.park_pointer()
         return socket
@@ -542,7 +542,7 @@ class GnomeSession(NestedSession):
 
     def clipboard(self):
         result = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"],
-                                env=self.clipboard_env, capture_output=True, timeout=10,
+                                env=self.clipboard_env, capture_output=True, timeout=session.PATIENCE,
                                 preexec_fn=end_with_parent)
         return result.stdout.decode()
 
