@@ -5,7 +5,7 @@ desktop file, its icon in the title bar, fixed sizes, and a minimized program th
 import os
 
 from cases import close, enter, expect, open_about, open_settings, wait_result, wait_ticks
-from harness import DESKTOPS, GNOME, KDE, case
+from harness import DESKTOPS, GNOME, KDE, KDE_X11, case
 from layout import About, Help, Main, Settings
 from wayland_cases import SIZES, wait_quiet
 from session import wait_until
@@ -102,3 +102,20 @@ def qt_frame_title(t):
             raise AssertionError(f"no title on Qt's title bar of {view.title!r}")
     close(p, settings, "the settings window")
     p.quit()
+
+
+@case("closing with Breeze's close button ends the program with 0, every time", on=KDE_X11,
+      seconds=90)
+def close_button(t):
+    # Once in three, under load, a close used to end with "The X11 connection broke".
+    for _ in range(8):
+        p = t.start()
+        wait_ticks(p, p.main, Main.LIGHTS)
+        x, y = p.session.frame(p.main)[:2]
+        geometry = dict(line.split("=") for line in p.session.run(
+            "xdotool", "getwindowgeometry", "--shell", str(p.main)).split())
+        bar = int(geometry["Y"]) - y
+        # The close button is the last at the right end of the title bar.
+        p.session.xdotool("mousemove", int(geometry["X"]) + int(geometry["WIDTH"]) - 12,
+                          y + bar // 2, "click", 1)
+        p.wait_end()

@@ -209,11 +209,7 @@ class KdeSession(NestedSession):
         self.kwin_read = 0
 
     def start_compositor(self):
-        config = self.env["XDG_CONFIG_HOME"]
-        os.makedirs(config, exist_ok=True)
-        for name, text in KWIN_CONFIG.items():
-            with open(os.path.join(config, name), "w") as f:
-                f.write(text)
+        write_kwin_config(self.env["XDG_CONFIG_HOME"])
         binary = os.path.join(self.home, KWIN)
         shutil.copy(shutil.which(KWIN), binary)
         self.kwin_log = open(os.path.join(self.home, "kwin.log"), "wb")
@@ -585,6 +581,54 @@ def light_box(screen, taken):
     return left, top, right - left + 1, bottom - top + 1
 
 
+class KdeX11Session(xsession.Session):
+    """KDE's X11 session: kwin_x11 with Breeze on the Xvfb, managing the program's X11
+    windows as openbox does in the X11 suite."""
+
+    TOOLS = xsession.TOOLS + ("kwin_x11", "gdbus")
+    DESKTOP = "KDE_X11"
+
+    def __init__(self, installed=None, width=1024, height=768):
+        super().__init__(width, height)
+
+    def _start(self):
+        self.start_xvfb()
+        write_kwin_config(self.env["XDG_CONFIG_HOME"])
+        # KWin has the bus start kglobalaccel, which needs the display, and waits for it.
+        self.run("gdbus", "call", "--session", "--dest", "org.freedesktop.DBus",
+                 "--object-path", "/org/freedesktop/DBus", "--method",
+                 "org.freedesktop.DBus.UpdateActivationEnvironment",
+                 f"{{'DISPLAY': '{self.display}'}}")
+        self.window_manager = self.spawn(["kwin_x11", "--replace"])
+        wait_until("kwin_x11", lambda: "window id" in self.run(
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False), timeout=15)
+
+    def frame(self, window):
+        """The window's outer frame on screen: x, y, width, height."""
+        out = self.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS")
+        left, right, top, bottom = (int(v) for v in out.split("=")[1].split(","))
+        geometry = dict(line.split("=") for line in self.run(
+            "xdotool", "getwindowgeometry", "--shell", str(window)).split())
+        x, y = int(geometry["X"]), int(geometry["Y"])
+        width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+        return x - left, y - top, width + left + right, height + top + bottom
+
+
+class X11Program(xsession.Program):
+    """The program under test as an X11 client of the desktop's window manager."""
+
+    @property
+    def PLATFORM(self):
+        return {"QT_QPA_PLATFORM": "xcb", "XDG_CURRENT_DESKTOP": "KDE"}
+
+
+def write_kwin_config(config):
+    os.makedirs(config, exist_ok=True)
+    for name, text in KWIN_CONFIG.items():
+        with open(os.path.join(config, name), "w") as f:
+            f.write(text)
+
+
 class Program(session.Program):
     """The program under test as a Wayland client of the desktop's compositor."""
 
@@ -602,4 +646,6 @@ class Program(session.Program):
         return self.session.view(window or self.main)
 
 
-DESKTOPS = {"kde": KdeSession, "gnome": GnomeSession}
+# Each desktop's session, and the program under test there.
+DESKTOPS = {"kde": (KdeSession, Program), "gnome": (GnomeSession, Program),
+            "kde-x11": (KdeX11Session, X11Program)}

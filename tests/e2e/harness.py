@@ -28,12 +28,15 @@ class Server(enum.Flag):
     WAYLAND = enum.auto()  # headless sway
     KDE = enum.auto()  # KWin's Wayland session
     GNOME = enum.auto()  # mutter's Wayland session
+    KDE_X11 = enum.auto()  # Xvfb with kwin_x11
 
 
-X11, WAYLAND, KDE, GNOME = Server.X11, Server.WAYLAND, Server.KDE, Server.GNOME
-# The desktops most people run, and every display server and desktop the suites run on.
+X11, WAYLAND, KDE, GNOME, KDE_X11 = (Server.X11, Server.WAYLAND, Server.KDE, Server.GNOME,
+                                     Server.KDE_X11)
+# The Wayland sessions of the desktops most people run, and every display server and
+# desktop the suites run on.
 DESKTOPS = KDE | GNOME
-EVERYWHERE = X11 | WAYLAND | DESKTOPS
+EVERYWHERE = X11 | WAYLAND | DESKTOPS | KDE_X11
 
 
 class Registered(NamedTuple):

@@ -1,19 +1,20 @@
 #!/usr/bin/env python3
 """The built program as a native Wayland client of a desktop's own compositor, nested in Xvfb.
 
-Usage: run_desktop.py --desktop {kde,gnome} [--list] [--app-id ID] [--link-url URL] PROGRAM
-                      [CASE-SUBSTRING...]
+Usage: run_desktop.py --desktop {kde,gnome,kde-x11} [--list] [--app-id ID] [--link-url URL]
+                      [--installed PREFIX] PROGRAM [CASE-SUBSTRING...]
 
 Runs the cases that hold on the desktop (cases.py, wayland_cases.py, desktop_cases.py), each
-afresh in one shared session of KWin or mutter with a time bound of its own. Prints one line
-per case and closes with "N passed, N failed"; --list prints the cases' names instead.
+afresh in one shared session of KWin or mutter (kde-x11: kwin_x11, the program an X11
+client) with a time bound of its own. Prints one line per case and closes with "N passed,
+N failed"; --list prints the cases' names instead.
 """
 
 import functools
 import os
 import sys
 
-from desktops import DESKTOPS, Program
+from desktops import DESKTOPS
 from harness import Server, arguments, run
 
 
@@ -25,8 +26,8 @@ def main(argv):
                         "desktop file and icons the desktop then knows")
     args = parser.parse_args(argv[1:])
     installed = args.installed and os.path.abspath(args.installed)
-    session = DESKTOPS[args.desktop]
-    return run(Server[session.DESKTOP], args, functools.partial(session, installed), Program,
+    session, program = DESKTOPS[args.desktop]
+    return run(Server[session.DESKTOP], args, functools.partial(session, installed), program,
                app_id=args.app_id, installed=installed)
 
 
