@@ -29,8 +29,8 @@ void Form2::createControls()
 
     // The pairs are grouped by their frames; the categories, placed on the window itself, get
     // a container of their own, so that a screen reader tells each as one of a group of two.
-    auto *categories = place<QWidget>(this, "Categories", fromTwips(120, 120, 3015, 195));
-    setAccessibleRole(categories, QAccessible::Grouping);
+    auto *categories
+        = place<QWidget>(this, "Categories", fromTwips(120, 120, 3015, 195), QAccessible::Grouping);
     categories->setAccessibleName(QStringLiteral("Druh převodu"));
     Option4 = place<QRadioButton>(categories, "Option4", fromTwips(0, 0, 975, 195));
     Option4->setText(QStringLiteral("Teplota"));

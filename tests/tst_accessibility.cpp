@@ -150,6 +150,8 @@ private:
 void TestAccessibility::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
+    // As under a screen reader: Qt then makes accessible interfaces as widgets are made.
+    QAccessible::setActive(true);
 }
 
 void TestAccessibility::init()

@@ -557,7 +557,7 @@ def orca(t):
     reader = ScreenReader(t.session)
     with Orca(t.session, reader) as orca:
         p = t.start({**CZECH, **reader.env})
-        said = orca.wait_said("QEM - Teplota °C=>°F frame", 0)
+        said = orca.wait_said(orca.window("QEM - Teplota °C=>°F"), 0)
         said = orca.wait_said(button("Obrátit převod"), said)
 
         def press(*keys, window=p.main):

@@ -233,6 +233,14 @@ class Orca:
 
         wait_until("Orca to drop what it worked out before", forgotten)
 
+    def window(self, title):
+        """What Orca says as a window comes up: its title and the role word "frame"; Orca 51
+        says the title alone, as the whole utterance."""
+        wait_until("Orca's log to give its version", lambda: self.version is not None)
+        if self.version >= 51:
+            return re.compile("^" + re.escape(title) + "$")
+        return title + " frame"
+
     def wait_said(self, text, mark, timeout=PATIENCE):
         """Waits until Orca says something holding text (a string or a pattern), after mark;
         gives the mark after it."""
