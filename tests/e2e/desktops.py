@@ -10,6 +10,7 @@ not told of the Xvfb, so it can only be a Wayland client.
 Only processes started here are ever ended, each by its own id.
 """
 
+import codecs
 import json
 import os
 import re
@@ -252,7 +253,7 @@ class KdeSession(NestedSession):
                     "})() || null)));\n" % (name, body))
         self.scripting("loadScript", path, name)
         self.scripting("start")
-        marker = f"js: {name} ".encode()
+        marker = f"{name} ".encode()
 
         def answered():
             with open(self.kwin_log.name, "rb") as log:
@@ -265,10 +266,14 @@ class KdeSession(NestedSession):
             return None
 
         try:
-            reply = wait_until(f"KWin to run {name}", answered)[0]
+            reply = wait_until(f"KWin to run {name}", answered)[0].strip()
         finally:
             self.scripting("unloadScript", name)
-        return json.loads(reply)
+        try:
+            return json.loads(reply)
+        except ValueError:
+            # Where the log quotes the message as a string, as qDebug does.
+            return json.loads(codecs.decode(reply.rstrip(b'"'), "unicode_escape"))
 
     def on_window(self, window, statement):
         """Does something to one window, named `w` in the statement."""
