@@ -1,6 +1,6 @@
 #include "displaywatch.h"
-#include "focusstyle.h"
 #include "form1.h"
+#include "programstyle.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(ZERUDAZER_VERSION));
     // Lets the desktop match the windows to the menu entry and its icon.
     QApplication::setDesktopFileName(QStringLiteral(ZERUDAZER_APP_ID));
-    Zerudazer::installFocusStyle();
+    Zerudazer::installProgramStyle();
 
     int status = 0;
     {

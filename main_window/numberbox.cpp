@@ -13,6 +13,12 @@ constexpr int HorizontalMargin = 2;
 
 } // namespace
 
+NumberBox::NumberBox(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setLayoutDirection(Qt::LeftToRight);
+}
+
 void NumberBox::setExponent(const QString &exponent)
 {
     if (m_exponent == exponent)
@@ -92,7 +98,10 @@ void NumberBox::paintEvent(QPaintEvent *event)
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
     painter.setClipRect(contentsRect());
     painter.setPen(palette().text().color());
-    painter.drawText(lineRect(*shown), Qt::AlignLeft | Qt::AlignTop, *shown);
+    // Every character in the order it is written: without the override, the ellipsis between
+    // two runs of Arabic-Indic digits would put the end before the start.
+    painter.drawText(lineRect(*shown), Qt::AlignLeft | Qt::AlignTop,
+                     QChar(0x202D) + *shown + QChar(0x202C));
 }
 
 } // namespace Zerudazer

@@ -11,12 +11,14 @@ namespace Zerudazer {
 // exponent stays whole at the end, after the first digits that fit and an ellipsis; a number
 // without one keeps its start and its end. The text itself, which is copied and which screen
 // readers read, stays whole, and with the focus the box shows and scrolls it as any line edit.
+// A number reads from left to right in every language, as its pop-up shows it: the box keeps
+// that order in a right-to-left layout too, and its shortened form keeps it in any digits.
 class NumberBox : public QLineEdit
 {
     Q_OBJECT
 
 public:
-    using QLineEdit::QLineEdit;
+    explicit NumberBox(QWidget *parent = nullptr);
 
     // How the numbers written into the box spell the exponent, "E" or "×10^" for example.
     void setExponent(const QString &exponent);

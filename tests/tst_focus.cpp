@@ -1,7 +1,7 @@
 #include "appearance.h"
 #include "fixtures.h"
-#include "focusstyle.h"
 #include "form2.h"
+#include "programstyle.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -53,7 +53,7 @@ void TestFocus::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
     m_styleName = QApplication::style()->name();
-    installFocusStyle();
+    installProgramStyle();
 }
 
 void TestFocus::init()

@@ -1,4 +1,4 @@
-#include "focusstyle.h"
+#include "programstyle.h"
 
 #include "appearance.h"
 
@@ -15,15 +15,15 @@ namespace Zerudazer {
 
 namespace {
 
-constexpr char FocusStyleProperty[] = "zerudazerFocusStyle";
+constexpr char ProgramStyleProperty[] = "zerudazerProgramStyle";
 
-class FocusStyle : public QProxyStyle
+class ProgramStyle : public QProxyStyle
 {
 public:
-    explicit FocusStyle(QStyle *base)
+    explicit ProgramStyle(QStyle *base)
         : QProxyStyle(base)
     {
-        setProperty(FocusStyleProperty, true);
+        setProperty(ProgramStyleProperty, true);
     }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
@@ -55,6 +55,24 @@ public:
                  painter);
     }
 
+    void drawItemText(QPainter *painter, const QRect &rect, int alignment, const QPalette &palette,
+                      bool enabled, const QString &text,
+                      QPalette::ColorRole textRole) const override
+    {
+        const Qt::LayoutDirection layout = painter->layoutDirection();
+        const Qt::LayoutDirection own = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        if (own == layout)
+            return QProxyStyle::drawItemText(painter, rect, alignment, palette, enabled, text,
+                                             textRole);
+        // Placed as the layout places it, read as the text itself reads.
+        const int placed
+            = int(QStyle::visualAlignment(layout, Qt::Alignment(alignment))) | Qt::AlignAbsolute;
+        painter->save();
+        painter->setLayoutDirection(own);
+        QProxyStyle::drawItemText(painter, rect, placed, palette, enabled, text, textRole);
+        painter->restore();
+    }
+
 private:
     static QColor background(const QPalette &palette, const QWidget *widget)
     {
@@ -79,12 +97,12 @@ private:
 
 } // namespace
 
-void installFocusStyle()
+void installProgramStyle()
 {
-    if (QApplication::style()->property(FocusStyleProperty).toBool())
+    if (QApplication::style()->property(ProgramStyleProperty).toBool())
         return;
     // A fresh style of the same kind: the application deletes the one it replaces.
-    QApplication::setStyle(new FocusStyle(QStyleFactory::create(QApplication::style()->name())));
+    QApplication::setStyle(new ProgramStyle(QStyleFactory::create(QApplication::style()->name())));
 }
 
 } // namespace Zerudazer
