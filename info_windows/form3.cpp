@@ -16,11 +16,13 @@
 namespace Zerudazer {
 
 Form3::Form3(QWidget *parent, LightStep advanceLights)
-    : QDialog(parent)
+    : QDialog(nullptr)
     , m_advanceLights(advanceLights)
     , Timer1(this, 15, &Form3::tick)
 {
+    // Before the window joins its owner, where Qt 6.11 makes its accessible interface.
     readWholeOnOpening(this);
+    setParent(parent, windowFlags());
     createControls();
     styleLink();
 }

@@ -45,9 +45,11 @@ constexpr HelpLine HelpLines[] = {
 } // namespace
 
 Form4::Form4(QWidget *parent)
-    : QDialog(parent)
+    : QDialog(nullptr)
 {
+    // Before the window joins its owner, where Qt 6.11 makes its accessible interface.
     readWholeOnOpening(this);
+    setParent(parent, windowFlags());
     createControls();
 }
 

@@ -15,8 +15,9 @@ namespace Zerudazer {
 // texts, and its own labels are read as paragraphs, which Orca does not read a second time as
 // the window opens; flat review still finds each of them.
 //
-// Called before the window's controls are made: Qt keeps the first accessible interface it
-// makes for a control, and setting a text already makes one.
+// Called before the window joins its parent and before its controls are made: Qt keeps the
+// first accessible interface it makes for a widget, and setting a text already makes one, as
+// (with accessibility on, on Qt 6.11) joining a parent does.
 void readWholeOnOpening(QWidget *window);
 
 } // namespace Zerudazer

@@ -664,9 +664,9 @@ def orca(t):
         said = orca.wait_said(button("Nápověda"), said)
         press("Return")
         about = p.window_titled(About.TITLE)
-        start = orca.wait_said(f"{About.TITLE} dialog", said) - 1
+        start = orca.wait_said(orca.dialog(About.TITLE), said) - 1
         said = orca.wait_said(button("Nápověda"), start)
-        opening = read_whole(start, said, (f"{About.TITLE} dialog", *About.TEXTS))
+        opening = read_whole(start, said, (About.TITLE, *About.TEXTS))
         say_all(about, About.TEXTS)
         said = orca.mark()
         # Tab leads to the link, whose text was read with the others, between the maker and
@@ -684,9 +684,9 @@ def orca(t):
         said = orca.wait_said(button("Nápověda"), said)
         press("Return", window=about)
         help_window = p.window_titled(Help.TITLE)
-        start = orca.wait_said(f"{Help.TITLE} dialog", said) - 1
+        start = orca.wait_said(orca.dialog(Help.TITLE), said) - 1
         said = orca.wait_said(Help.TEXTS[-1], start)
-        read_whole(start, said, (f"{Help.TITLE} dialog", *Help.TEXTS))
+        read_whole(start, said, (Help.TITLE, *Help.TEXTS))
         say_all(help_window, Help.TEXTS)
         close(p, help_window, "the help window")
         close(p, about, "the About window")

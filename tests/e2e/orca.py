@@ -241,6 +241,14 @@ class Orca:
             return re.compile("^" + re.escape(title) + "$")
         return title + " frame"
 
+    def dialog(self, title):
+        """What Orca says first as a dialog comes up: its title and the role word "dialog";
+        Orca 51 starts with the title alone (and no button of that name is the dialog)."""
+        wait_until("Orca's log to give its version", lambda: self.version is not None)
+        if self.version >= 51:
+            return re.compile("^" + re.escape(title) + r"(?! (push )?button)\b")
+        return title + " dialog"
+
     def wait_said(self, text, mark, timeout=PATIENCE):
         """Waits until Orca says something holding text (a string or a pattern), after mark;
         gives the mark after it."""
