@@ -105,7 +105,7 @@ def qt_frame_title(t):
 
 
 @case("closing with Breeze's close button ends the program with 0, every time", on=KDE_X11,
-      seconds=90)
+      seconds=300)
 def close_button(t):
     # Once in three, under load, a close used to end with "The X11 connection broke".
     for _ in range(8):

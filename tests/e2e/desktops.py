@@ -606,7 +606,7 @@ class KdeX11Session(xsession.Session):
                  f"{{'DISPLAY': '{self.display}'}}")
         self.window_manager = self.spawn(["kwin_x11", "--replace"])
         wait_until("kwin_x11", lambda: "window id" in self.run(
-            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False), timeout=15)
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False))
 
     def frame(self, window):
         """The window's outer frame on screen: x, y, width, height."""
