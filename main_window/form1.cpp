@@ -13,6 +13,7 @@
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +206,26 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
             showValueLater(watched == Text1);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // Closing the main window ends the program, and the window is hidden rather than
+    // destroyed. On Wayland a close the compositor asks for (the title bar's button) comes in
+    // the middle of Qt's handling of its events, and a window destroyed there, or soon after,
+    // races Qt's frame thread: "QMutex: destroying locked mutex" in ~QWaylandWindow, and
+    // repaints queued before go through a window already gone (Qt 6.4.2). So the close is put
+    // off until that handling is over; hidden, the window sends no more frames, and main()
+    // ends the program without destroying it.
+    event->ignore();
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            hide();
+            if (QGuiApplication::quitOnLastWindowClosed())
+                QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
 }
 
 bool Form1::isEnter(const QKeyEvent *key)

@@ -26,18 +26,17 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral(ZERUDAZER_APP_ID));
     Zerudazer::installProgramStyle();
 
-    int status = 0;
-    {
-        Zerudazer::Form1 form1;
-        form1.show();
-        status = app.exec();
-    }
+    Zerudazer::Form1 form1;
+    form1.show();
+    const int status = app.exec();
     // Qt's Wayland client can deadlock while it closes its connection, when its two reader
     // threads wait on each other: the window is gone but the program would never end (seen
-    // with Qt 6.4.2 and 6.8.2, in some closes out of a hundred). The windows are destroyed and
-    // nothing else needs tidying, so it ends here, on every Wayland platform plugin
-    // ("wayland", "wayland-egl", ...). (So a sanitizer build checks for leaks at exit on X11
-    // only, where Qt tears everything down.)
+    // with Qt 6.4.2 and 6.8.2, in some closes out of a hundred). And a Wayland window
+    // destroyed races Qt's frame thread ("QMutex: destroying locked mutex" in ~QWaylandWindow,
+    // Qt 6.4.2). The main window is hidden and nothing else needs tidying, so the program ends
+    // here, before anything is destroyed, on every Wayland platform plugin ("wayland",
+    // "wayland-egl", ...). (So a sanitizer build checks for leaks at exit on X11 only, where
+    // Qt tears everything down.)
     if (QGuiApplication::platformName().startsWith(u"wayland")) {
         std::fflush(nullptr);
         std::_Exit(status);

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 using namespace Zerudazer;
@@ -41,6 +42,7 @@ private slots:
     void reverseDoesNothingForSpeedOfSound();
     void popUps_data();
     void popUps();
+    void closeIsPutOff();
 };
 
 void TestForm1::initTestCase()
@@ -405,3 +407,59 @@ void TestForm1::popUps()
 
 QTEST_MAIN(TestForm1)
 #include "tst_form1.moc"
+
+// A close comes, on Wayland, from inside Qt's handling of the compositor's events, the way
+// QWindow::close() is called here. It is put off until that is over; then the window is
+// hidden, not destroyed, and the program ends. Last of the tests, as no event loop runs in a
+// process after its application's has ended.
+void TestForm1::closeIsPutOff()
+{
+    class Order : public QObject
+    {
+    public:
+        Order(QWidget *form)
+            : form(form)
+            , window(form->windowHandle())
+        {
+            form->installEventFilter(this);
+            window->installEventFilter(this);
+        }
+
+        QWidget *form;
+        QWindow *window;
+        QStringList seen;
+
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            QString what;
+            if (watched == form && event->type() == QEvent::Hide)
+                what = "hidden";
+            if (watched == window && event->type() == QEvent::PlatformSurface
+                && static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType()
+                    == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+                what = "destroyed";
+            if (!what.isEmpty() && !seen.endsWith(what))
+                seen << what;
+            return false;
+        }
+    } order(form.get());
+    QWindow *window = order.window;
+
+    bool closedAtOnce = true;
+    QStringList seenAtOnce;
+    QTimer::singleShot(0, form.get(), [&] {
+        closedAtOnce = window->close();
+        seenAtOnce = order.seen;
+        if (form->isVisible() && window->handle())
+            seenAtOnce << "still there";
+    });
+    QTimer failsafe;
+    failsafe.callOnTimeout(qApp, [] { QCoreApplication::exit(1); });
+    failsafe.start(10000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!closedAtOnce);
+    QCOMPARE(seenAtOnce, QStringList({"still there"}));
+    QCOMPARE(order.seen, QStringList({"hidden"}));
+    QVERIFY(window->handle());
+}
