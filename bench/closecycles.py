@@ -2,7 +2,7 @@
 Wayland client of one headless sway, the one the real-window suite starts
 (tests/e2e/wlsession.py), with Qt's warnings made fatal. A window is closed as its title-bar
 button does (xdg_toplevel.close, sent by sway's kill). Prints how many cycles ended each way:
-a clean exit, an abort (a warning made fatal, whose first line is counted too), another
+a clean exit, an abort (a warning made fatal, whose last line is counted too), another
 status, or no end within five seconds. It reports and never fails on a figure.
 
     python3 bench/closecycles.py [--tabs N] PROGRAM CYCLES [ARGUMENT...]
