@@ -1,12 +1,11 @@
 #include "invariants.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <string>
+#include <string_view>
 
 namespace Zerudazer {
 
@@ -70,11 +69,41 @@ bool same(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-const locale_t CLocale = newlocale(LC_ALL_MASK, "C", locale_t());
+// Where the first significant digit of a plain number ("-12.5e-3", "1e+308") stands: 0 for the
+// ones, 1 for the tens, -1 for the tenths. The exponent is held at a million, far beyond any
+// double.
+long firstDigitPlace(std::string_view plain)
+{
+    const std::size_t e = plain.find('e');
+    long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = plain.substr(e + 1);
+        const bool negative = digits.starts_with('-');
+        if (negative || digits.starts_with('+'))
+            digits.remove_prefix(1);
+        for (char c : digits)
+            exponent = std::min(exponent * 10 + (c - '0'), 1'000'000L);
+        if (negative)
+            exponent = -exponent;
+    }
+    const std::string_view mantissa = plain.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    const std::size_t first = mantissa.find_first_of("123456789");
+    const long place = first < point ? long(point - first) - 1 : -long(first - point);
+    return place + exponent;
+}
 
+// The value strtod gives in the C locale: from_chars reads the same numbers on every system
+// and under every locale, but leaves a number beyond the double range unread, where strtod
+// gives infinity, or zero below the smallest double.
 double cRead(const std::string &plain)
 {
-    return strtod_l(plain.c_str(), nullptr, CLocale);
+    double value = 0;
+    if (std::from_chars(plain.data(), plain.data() + plain.size(), value).ec
+        != std::errc::result_out_of_range)
+        return value;
+    const double magnitude = firstDigitPlace(plain) > 0 ? HUGE_VAL : 0.0;
+    return plain.starts_with('-') ? -magnitude : magnitude;
 }
 
 // The value to 15 significant digits in C's general format, ties to even as printf rounds
@@ -86,10 +115,8 @@ QString fifteenDigits(double value)
         return QStringLiteral("0");
     const auto printed = [](double v) {
         char text[32];
-        const locale_t previous = uselocale(CLocale);
-        std::snprintf(text, sizeof text, "%.15g", v);
-        uselocale(previous);
-        return std::string(text);
+        char *end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15).ptr;
+        return std::string(text, end);
     };
     std::string text = printed(value);
     if (std::isinf(cRead(text)))
