@@ -3,6 +3,7 @@
 #include "form1.h"
 #include "windowtimer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QEvent>
 #include <QObject>
 #include <memory>
@@ -12,7 +13,9 @@ class QLineEdit;
 // What the widget tests share: the main window on screen, the windows its buttons open, and
 // counts of what reaches a widget.
 
-// Counts the events of one type that reach the objects it is installed on.
+// Counts the events of one type that reach the objects it is installed on. Those for Qt's own
+// event dispatcher are left out: on Windows it hands each short timer's expiry to itself as a
+// timer event first, and only then to the timer's object (Qt 6.4.2).
 class EventCounter : public QObject
 {
 public:
@@ -23,9 +26,9 @@ public:
     int count = 0;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        count += event->type() == m_type;
+        count += event->type() == m_type && watched != QAbstractEventDispatcher::instance();
         return false;
     }
 
