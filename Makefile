@@ -1,5 +1,5 @@
 # Thin wrapper around the CMake presets; see README.md.
-.PHONY: all deps test-deps run test fuzz package screenshots bench clean-root buildd clean
+.PHONY: all deps test-deps run test fuzz package windows screenshots bench clean-root buildd clean
 
 # How long make fuzz runs the fuzzer, in seconds.
 FUZZ_SECONDS ?= 300
@@ -42,6 +42,10 @@ fuzz: test-deps
 # The Debian source and binary packages, built by dpkg-buildpackage into build/package/.
 package: test-deps
 	sh scripts/build-package.sh . build/package
+
+# The program for 64-bit Windows, tested under Wine: the zip and installer in build/windows/.
+windows:
+	sh scripts/build-windows.sh
 
 # A picture of each window under Xvfb, into docs/.
 screenshots: test-deps

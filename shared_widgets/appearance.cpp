@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -111,6 +112,16 @@ QColor readableOn(QColor colour, QColor background)
 
 QFont msSansSerif(qreal pointSize, bool bold)
 {
+#ifdef ZERUDAZER_BUNDLED_FONTS
+    // Where the system has no PT Sans, the program's own regular and bold faces, loaded once.
+    [[maybe_unused]] static const bool loaded = [] {
+        for (const char *face : {":/fonts/PTS55F.ttf", ":/fonts/PTS75F.ttf"}) {
+            if (QFontDatabase::addApplicationFont(QLatin1StringView(face)) < 0)
+                qWarning("The face %s could not be loaded", face);
+        }
+        return true;
+    }();
+#endif
     QFont font(QStringLiteral("PT Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);

@@ -1,0 +1,103 @@
+#!/bin/sh
+# Builds Qt for 64-bit Windows from Debian's own qtbase source with the MinGW-w64 cross
+# compiler, once: the result is kept outside the checkout, in a folder named after the Qt and
+# MinGW package versions and a digest of the build's settings, and is built again when any of
+# them changes. Prints the folder (Qt's install prefix) on its last line.
+#
+#   scripts/windows-qt.sh [CACHE_DIR]
+#
+# CACHE_DIR defaults to $XDG_CACHE_HOME/qem-zerudazer (~/.cache/qem-zerudazer). The
+# toolchain is installed by scripts/install-deps.sh windows; WINDOWS_QT_JOBS (6) sets how many
+# compilers run at once.
+set -eu
+cache=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/qem-zerudazer}
+jobs=${WINDOWS_QT_JOBS:-6}
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+# The posix flavour of the compilers: std::thread and Qt's threads need winpthreads.
+toolchain='set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)'
+# Only what the program and its tests use: Core, Gui, Widgets and Test, the windows and
+# offscreen platforms, the Windows styles. Debian's source drops src/3rdparty/wintab, so no
+# tablet events; OpenGL is off, and with it its input (FEATURE_opengl alone leaves the
+# platform plugin uncompilable); Direct2D stays on, as qwindows.dll does not link without it.
+# No host library may be found through pkg-config.
+options="-DCMAKE_BUILD_TYPE=Release
+-DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+-DFEATURE_pkg_config=OFF
+-DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
+-DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_opengl=OFF -DINPUT_opengl=no
+-DFEATURE_vulkan=OFF -DFEATURE_tabletevent=OFF -DFEATURE_direct2d=ON
+-DFEATURE_zstd=OFF -DFEATURE_icu=OFF"
+
+# The target Qt is the very version of the host's Qt tools (moc, rcc, uic), which it uses.
+qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)
+mingw_version=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)-$(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)
+settings=$(printf '%s\n' "$toolchain" "$options" | sha256sum | cut -c1-12)
+key=$(printf '%s' "qt-$qt_version-mingw-$mingw_version" | tr -c 'A-Za-z0-9.+-' '_')-$settings
+prefix=$cache/qtbase-$key
+mkdir -p "$cache"
+exec 9>"$cache/qtbase.lock"
+flock 9
+if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+# apt-get source needs a deb-src entry; the one added is for the mirror this machine's Qt
+# came from.
+if ! apt-get source --print-uris "qt6-base=$qt_version" >/dev/null 2>&1; then
+    binary=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
+    entry=$(apt-cache policy qt6-base-dev-tools | awk -v version="$binary" '
+        /Version table:/ { table = 1; next }
+        table && $1 == "***" { mine = ($2 == version); next }
+        table && NF == 2 && $1 !~ /^[0-9]+$/ { mine = ($1 == version); next }
+        mine && $2 ~ /:\/\// && $NF == "Packages" {
+            n = split($3, part, "/")
+            suite = part[1]
+            for (i = 2; i < n; i++) suite = suite "/" part[i]
+            print $2, suite, part[n]
+            exit
+        }')
+    [ -n "$entry" ] || {
+        echo "windows-qt: no mirror found for qt6-base $qt_version" >&2
+        exit 1
+    }
+    keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+    signed=""
+    [ -f "$keyring" ] && signed="[signed-by=$keyring] "
+    echo "windows-qt: adding deb-src $signed$entry"
+    echo "deb-src $signed$entry" | $sudo tee /etc/apt/sources.list.d/qem-zerudazer-source.list >/dev/null
+    $sudo apt-get -o DPkg::Lock::Timeout=900 update -q
+fi
+
+rm -rf "$cache"/qtbase-*
+work=$prefix.work
+mkdir -p "$work" "$prefix"
+cd "$work"
+apt-get source -q "qt6-base=$qt_version"
+source=$(find . -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+
+printf '%s\n' "$toolchain" >"$prefix/mingw-w64.cmake"
+# shellcheck disable=SC2086 # one option a word
+PKG_CONFIG_LIBDIR=/nonexistent cmake -S "$source" -B build -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64.cmake" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
+    $options
+cmake --build build --parallel "$jobs"
+cmake --install build
+touch "$prefix/.complete"
+cd "$cache"
+rm -rf "$work"
+echo "$prefix"

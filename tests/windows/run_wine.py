@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""The Windows build's program under Wine in a real X server, driven from outside.
+
+Usage: run_wine.py --link-url URL PROGRAM.exe [CASE-SUBSTRING...]
+
+The program is run as a user runs it, with no DLL search path: its folder must hold what it
+needs. Wine runs in a prefix of the session's own, with its server started before it. Its
+regional settings follow the Unix locale Wine starts under, which the cases make for it with
+localedef, so that no locale need be installed on the machine. Prints one line per case and
+closes with "N passed, N failed".
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+import session  # noqa: E402
+import xsession  # noqa: E402
+from cases import close, enter, expect, open_about, open_settings, wait_result  # noqa: E402
+from harness import Registered, X11, run_cases  # noqa: E402
+from layout import About, Settings  # noqa: E402
+from session import wait_until  # noqa: E402
+
+CZECH = {"LANG": "cs_CZ.UTF-8"}
+ENGLISH = {"LANG": "en_US.UTF-8"}
+
+
+class Session(xsession.Session):
+    """Xvfb and openbox, with a Wine prefix whose server runs as long as the session."""
+
+    TOOLS = xsession.TOOLS + ("wine", "wineserver", "wineboot", "localedef")
+
+
+    def _start(self):
+        super()._start()
+        locales = os.path.join(self.home, "locales")
+        os.mkdir(locales)
+        for name in ("cs_CZ", "en_US"):
+            subprocess.run(["localedef", "-i", name, "-f", "UTF-8",
+                            os.path.join(locales, name + ".UTF-8")], check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        prefix = os.path.join(self.home, "wine")
+        os.mkdir(prefix)
+        self.env.update(
+            WINEPREFIX=prefix, WINEDEBUG="-all",
+            # No prompts to install Wine's .NET and HTML engines; nothing here uses them.
+            WINEDLLOVERRIDES="mscoree,mshtml=", LOCPATH=locales)
+        # Started apart, so that no program's output pipe is held open by the server.
+        subprocess.run(["wineserver", "-p"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        subprocess.run(["wineboot", "-i"], env=self.env, stdin=subprocess.DEVNULL,
+                       stdout=self.log, stderr=self.log, check=True, timeout=120)
+        subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\WineBrowser", "/v",
+                        "Browsers", "/d", BrowserStandIn.NAME, "/f"], env=self.env,
+                       stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, check=True,
+                       timeout=60)
+
+    def close(self):
+        if "WINEPREFIX" in self.env:
+            subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        super().close()
+
+
+class Program(session.Program):
+    """The .exe under wine: the Unix process is the Windows one, and its X windows carry its
+    id. Its first window takes Wine a few seconds more than a native program's."""
+
+    def __init__(self, session, binary, locale, path_first=None):
+        self.session = session
+        env = dict(session.env)
+        del env["LC_ALL"]
+        env.update(locale)
+        if path_first:
+            env["PATH"] = path_first + os.pathsep + env["PATH"]
+        self.process = session.spawn(["wine", binary], env=env)
+        self.main = self.wait_window(lambda title: title, "the main window", timeout=30)
+
+
+class BrowserStandIn:
+    """The browser Wine's winebrowser is told to start, first in PATH, recording the addresses
+    it is handed. Only winebrowser knows its name: the prefix's WineBrowser settings give it in
+    place of the desktop's xdg-open. Wine's shell hands a web address to winebrowser."""
+
+    NAME = "zerudazer-browser"
+
+    def __enter__(self):
+        self.dir = tempfile.TemporaryDirectory(prefix="zerudazer-browser-")
+        self.path = self.dir.name
+        self.record = os.path.join(self.path, "calls")
+        script = os.path.join(self.path, self.NAME)
+        with open(script, "w") as f:
+            f.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{self.record}"\n')
+        os.chmod(script, 0o755)
+        return self
+
+    def __exit__(self, *exc):
+        self.dir.cleanup()
+
+    def calls(self):
+        if not os.path.exists(self.record):
+            return []
+        with open(self.record) as f:
+            return f.read().splitlines()
+
+
+class Case:
+    def __init__(self, session, args):
+        self.session = session
+        self.args = args
+        self.programs = []
+
+    def start(self, locale=CZECH, path_first=None):
+        program = Program(self.session, self.args.program, locale, path_first)
+        self.programs.append(program)
+        return program
+
+    def end(self):
+        for program in self.programs:
+            program.kill()
+
+
+def alt_f4(p):
+    """Ends the program as a person does, with Alt+F4 on its main window, and expects exit 0."""
+    p.session.keys(p.main, "alt+F4")
+    p.wait_end(timeout=15)
+
+
+def typing(t, locale, typed, expected):
+    p = t.start(locale)
+    expect(p.title(), "QEM - Teplota °C=>°F", "title")
+    enter(p, typed)
+    wait_result(p, expected)
+    alt_f4(p)
+
+
+def windows(t):
+    with BrowserStandIn() as browser:
+        # Wine starts winebrowser with the program's PATH.
+        p = t.start(path_first=browser.path)
+        enter(p, "1")
+        wait_result(p, "33,8")
+        settings = open_settings(p)
+        p.session.click(settings, Settings.OPTIONS["°C <> K"].indicator)
+        p.wait_title("QEM - Teplota °C=>K")
+        close(p, settings, "the settings window")
+        wait_result(p, "274,15")
+        about = open_about(p)
+        p.session.click(about, (About.LINK.left + 6, About.LINK.centre[1]))
+        wait_until("the shell to open the link", browser.calls, timeout=20)
+        close(p, about, "the About window")
+        expect(browser.calls(), [t.args.link_url], "addresses winebrowser was handed")
+    alt_f4(p)
+
+
+CASES = [
+    Registered("Czech settings: the window shows, 37,5 converts, Alt+F4 ends it", typing, X11,
+               90, {"locale": CZECH, "typed": "37,5", "expected": "99,5"}),
+    Registered("English settings: 37.5 converts", typing, X11, 60,
+               {"locale": ENGLISH, "typed": "37.5", "expected": "99.5"}),
+    Registered("the settings and About windows open, the link goes to Windows' shell", windows,
+               X11, 120, {}),
+]
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--link-url", required=True)
+    parser.add_argument("program")
+    parser.add_argument("cases", nargs="*")
+    args = parser.parse_args(argv[1:])
+    cases = [c for c in CASES if not args.cases or any(w in c.name for w in args.cases)]
+    return run_cases(cases, Session, lambda session: Case(session, args))
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
