@@ -368,10 +368,11 @@ def lights(t, row):
         close(p, window, "the window")
     broken = [s for s in samples if not rule(s)]
     expect(broken, [], f"samples breaking the pattern ({rule.__name__})")
+    # Each light was seen dark (the wait above) and red again. How often each sample caught
+    # a light red says nothing: a slow screen grab can fall into step with the pattern.
     for i in range(len(boxes)):
-        share = sum(s[i] for s in samples) / len(samples)
-        if share <= 0.5:
-            raise AssertionError(f"light {i + 1} was red in only {share:.0%} of the samples")
+        if not any(s[i] for s in samples):
+            raise AssertionError(f"light {i + 1} was never red in {len(samples)} samples")
     p.quit()
 
 
