@@ -306,18 +306,19 @@ class Toplevels:
     """The windows of one program as it tells its compositor of them, read from its protocol
     log (WAYLAND_DEBUG): each xdg_toplevel's title, window geometry, whether it has the
     keyboard and whether it asked to be minimized. A window's id is the line of the log it
-    began on."""
+    began on. libwayland writes an object as interface@id up to 1.21 (Debian 12) and as
+    interface#id from 1.23 (Debian 13)."""
 
-    CREATED = re.compile(rb"get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)")
-    TOPLEVEL = re.compile(rb"xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
-    TITLE = re.compile(rb'xdg_toplevel@(\d+)\.set_title\("(.*)"\)$')
-    APP_ID = re.compile(rb'xdg_toplevel@(\d+)\.set_app_id\("(.*)"\)$')
-    GEOMETRY = re.compile(rb"xdg_surface@(\d+)\.set_window_geometry\((-?\d+), (-?\d+), "
+    CREATED = re.compile(rb"get_xdg_surface\(new id xdg_surface[@#](\d+), wl_surface[@#](\d+)\)")
+    TOPLEVEL = re.compile(rb"xdg_surface[@#](\d+)\.get_toplevel\(new id xdg_toplevel[@#](\d+)\)")
+    TITLE = re.compile(rb'xdg_toplevel[@#](\d+)\.set_title\("(.*)"\)$')
+    APP_ID = re.compile(rb'xdg_toplevel[@#](\d+)\.set_app_id\("(.*)"\)$')
+    GEOMETRY = re.compile(rb"xdg_surface[@#](\d+)\.set_window_geometry\((-?\d+), (-?\d+), "
                           rb"(\d+), (\d+)\)")
-    MINIMIZED = re.compile(rb"xdg_toplevel@(\d+)\.set_minimized\(\)")
-    DESTROYED = re.compile(rb"xdg_toplevel@(\d+)\.destroy\(\)")
-    ENTER = re.compile(rb"wl_keyboard@\d+\.enter\(\d+, wl_surface@(\d+),")
-    LEAVE = re.compile(rb"wl_keyboard@\d+\.leave\(\d+, wl_surface@(\d+)\)")
+    MINIMIZED = re.compile(rb"xdg_toplevel[@#](\d+)\.set_minimized\(\)")
+    DESTROYED = re.compile(rb"xdg_toplevel[@#](\d+)\.destroy\(\)")
+    ENTER = re.compile(rb"wl_keyboard[@#]\d+\.enter\(\d+, wl_surface[@#](\d+),")
+    LEAVE = re.compile(rb"wl_keyboard[@#]\d+\.leave\(\d+, wl_surface[@#](\d+)\)")
 
     def __init__(self, path):
         self.path = path
@@ -470,7 +471,9 @@ class GnomeSession(NestedSession):
         size = next(r["size"] for r in self.programs[pid][1].live.values()
                     if r["id"] == window[1])
         self.last_look = (size, found)
-        if found is None or found[2:] != size:
+        if found is not None and not self.whole(found, size):
+            found = centred_over(found, size, taken)
+        if found is None:
             return False
         if self.margins is None:
             # Qt's frame is the same around every window; the main window's client size is
@@ -481,6 +484,12 @@ class GnomeSession(NestedSession):
             self.margins = (side, size[1] - height - side, side, side)
         self.places[window] = found[:2]
         return True
+
+    @staticmethod
+    def whole(found, size):
+        # Qt 6.8's frame on GNOME ends in a border darker than the light it is looked for by:
+        # up to two rows at its foot are not found.
+        return found[2] == size[0] and 0 <= size[1] - found[3] <= 2
 
     def views(self):
         found = program_views(self)
@@ -566,6 +575,20 @@ def program_views(gnome):
 
 # The pointer waits in the bottom right corner, where it hides no window.
 POINTER_CORNER = 32
+
+
+def centred_over(found, size, taken):
+    """Where a window of the size is, centred over one of the windows taken, if the light
+    found of it is all within that place: mutter 48 centres a dialog over the window that
+    Qt 6.8 names its parent, and of a dialog smaller than its parent only a rim shows."""
+    width, height = size
+    left, top, w, h = found
+    for x, y, parent_width, parent_height in taken:
+        cx, cy = x + (parent_width - width) // 2, y + (parent_height - height) // 2
+        if (cx - 2 <= left and left + w <= cx + width + 2
+                and cy - 2 <= top and top + h <= cy + height + 2):
+            return cx, cy, width, height
+    return None
 
 
 def light_box(screen, taken):
