@@ -400,11 +400,13 @@ def about_and_help(t):
 class BrowserStandIn:
     """An xdg-open first in PATH that records the addresses it is handed."""
 
+    NAME = "xdg-open"
+
     def __enter__(self):
-        self.dir = tempfile.TemporaryDirectory(prefix="zerudazer-xdg-open-")
+        self.dir = tempfile.TemporaryDirectory(prefix=f"zerudazer-{self.NAME}-")
         self.path = self.dir.name
         self.record = os.path.join(self.path, "calls")
-        script = os.path.join(self.path, "xdg-open")
+        script = os.path.join(self.path, self.NAME)
         with open(script, "w") as f:
             f.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{self.record}"\n')
         os.chmod(script, 0o755)

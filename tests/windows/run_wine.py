@@ -14,12 +14,12 @@ import argparse
 import os
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 import session  # noqa: E402
 import xsession  # noqa: E402
+import cases  # noqa: E402
 from cases import close, enter, expect, open_about, open_settings, wait_result  # noqa: E402
 from harness import Registered, X11, run_cases  # noqa: E402
 from layout import About, Settings  # noqa: E402
@@ -81,31 +81,12 @@ class Program(session.Program):
         self.main = self.wait_window(lambda title: title, "the main window", timeout=30)
 
 
-class BrowserStandIn:
+class BrowserStandIn(cases.BrowserStandIn):
     """The browser Wine's winebrowser is told to start, first in PATH, recording the addresses
     it is handed. Only winebrowser knows its name: the prefix's WineBrowser settings give it in
     place of the desktop's xdg-open. Wine's shell hands a web address to winebrowser."""
 
     NAME = "zerudazer-browser"
-
-    def __enter__(self):
-        self.dir = tempfile.TemporaryDirectory(prefix="zerudazer-browser-")
-        self.path = self.dir.name
-        self.record = os.path.join(self.path, "calls")
-        script = os.path.join(self.path, self.NAME)
-        with open(script, "w") as f:
-            f.write(f'#!/bin/sh\nprintf "%s\\n" "$*" >> "{self.record}"\n')
-        os.chmod(script, 0o755)
-        return self
-
-    def __exit__(self, *exc):
-        self.dir.cleanup()
-
-    def calls(self):
-        if not os.path.exists(self.record):
-            return []
-        with open(self.record) as f:
-            return f.read().splitlines()
 
 
 class Case:
