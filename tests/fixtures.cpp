@@ -36,3 +36,32 @@ WindowTimer *timerOf(const QWidget *window)
 {
     return window->findChild<WindowTimer *>("Timer1", Qt::FindDirectChildrenOnly);
 }
+
+MessageBoxWatcher::MessageBoxWatcher(Answer answer)
+    : m_answer(std::move(answer))
+{
+    m_timer.callOnTimeout(&m_timer, [this] { look(); });
+    m_timer.start(0);
+}
+
+QStringList MessageBoxWatcher::titles() const
+{
+    QStringList titles;
+    for (const MessageBoxSeen &box : seen)
+        titles << box.title;
+    return titles;
+}
+
+void MessageBoxWatcher::look()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box)
+        return;
+    // A box that has gone leaves a null pointer behind, so that the next is told from it even
+    // where it takes the same place in memory.
+    if (box != m_current) {
+        m_current = box;
+        seen.append({box->windowTitle(), box->text(), box->icon()});
+    }
+    m_answer(box);
+}

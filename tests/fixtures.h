@@ -5,13 +5,17 @@
 
 #include <QAbstractEventDispatcher>
 #include <QEvent>
+#include <QMessageBox>
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
 #include <memory>
 
 class QLineEdit;
 
 // What the widget tests share: the main window on screen, the windows its buttons open, and
-// counts of what reaches a widget.
+// counts of what reaches a widget, and the message boxes that come up.
 
 // Counts the events of one type that reach the objects it is installed on. Those for Qt's own
 // event dispatcher are left out: on Windows it hands each short timer's expiry to itself as a
@@ -34,6 +38,36 @@ protected:
 
 private:
     QEvent::Type m_type;
+};
+
+// A message box as it came up.
+struct MessageBoxSeen
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Sees to the message boxes that come up while it lives. A box waits in an event loop of its
+// own, so it is looked at from there, on every turn of that loop: recorded the first time, then
+// handed to answer, which by default accepts it and may also leave it for a later turn.
+class MessageBoxWatcher
+{
+public:
+    using Answer = std::function<void(QMessageBox *)>;
+
+    explicit MessageBoxWatcher(Answer answer = &QMessageBox::accept);
+
+    // In the order they came up.
+    QList<MessageBoxSeen> seen;
+    QStringList titles() const;
+
+private:
+    void look();
+
+    Answer m_answer;
+    QPointer<QMessageBox> m_current;
+    QTimer m_timer;
 };
 
 // A test class that drives the main window as the program shows it at start. Its init()

@@ -375,34 +375,25 @@ void TestForm1::popUps()
     form->tick();
     text("Text1")->setText("37 stupňů");
 
-    // Watches for the box, records it, checks the conversion goes on behind it, closes it.
-    QString shownTitle, shownMessage;
-    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+    // The conversion goes on behind the box: new input, typed as it shows, is converted before
+    // it is closed.
+    bool typed = false;
     bool closed = false;
-    QTimer watcher;
-    watcher.setInterval(10);
-    connect(&watcher, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        if (shownTitle.isEmpty()) {
-            shownTitle = box->windowTitle();
-            shownMessage = box->text();
-            shownIcon = box->icon();
+    const MessageBoxWatcher boxes([&](QMessageBox *messageBox) {
+        if (!std::exchange(typed, true)) {
             text("Text1")->setText("100");
         } else if (text("Text2")->text() == u"212") {
-            box->accept();
+            messageBox->accept();
             closed = true;
-            watcher.stop();
         }
     });
-    watcher.start();
 
     QTest::mouseDClick(text(qPrintable(box)), Qt::LeftButton);
     QTRY_VERIFY(closed);
-    QCOMPARE(shownTitle, title);
-    QCOMPARE(shownMessage, message);
-    QCOMPARE(shownIcon, QMessageBox::Information);
+    const MessageBoxSeen shown = boxes.seen.value(0);
+    QCOMPARE(shown.title, title);
+    QCOMPARE(shown.text, message);
+    QCOMPARE(shown.icon, QMessageBox::Information);
 }
 
 QTEST_MAIN(TestForm1)

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 using namespace Zerudazer;
@@ -332,20 +331,12 @@ void TestForm2::helpButtons()
     QTest::mouseClick(control<QRadioButton>(qPrintable(category)), Qt::LeftButton);
     settings->tick();
 
-    QString shownTitle, shownMessage;
-    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
-    QTimer::singleShot(0, this, [&] {
-        QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()));
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        shownTitle = box->windowTitle();
-        shownMessage = box->text();
-        shownIcon = box->icon();
-        box->accept();
-    });
+    const MessageBoxWatcher boxes;
     QTest::mouseClick(control<QPushButton>(qPrintable(button)), Qt::LeftButton);
-    QCOMPARE(shownTitle, title);
-    QCOMPARE(shownMessage, message);
-    QCOMPARE(shownIcon, QMessageBox::Information);
+    const MessageBoxSeen shown = boxes.seen.value(0);
+    QCOMPARE(shown.title, title);
+    QCOMPARE(shown.text, message);
+    QCOMPARE(shown.icon, QMessageBox::Information);
 }
 
 QTEST_MAIN(TestForm2)

@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 using namespace Zerudazer;
 
@@ -182,17 +181,13 @@ void TestKeyboard::enterPressesTheFocusedButton()
     QTRY_COMPARE(QApplication::focusWidget(), target);
     QSignalSpy clicked(target, &QPushButton::clicked);
 
-    // A message box waits in an event loop of its own, so it is seen and closed from there.
-    QString shown;
-    QTimer watcher;
-    watcher.setSingleShot(true);
-    connect(&watcher, &QTimer::timeout, this, [&] {
+    const MessageBoxWatcher boxes([](QMessageBox *box) { box->done(QMessageBox::Ok); });
+    const auto shown = [&] {
+        if (!boxes.seen.isEmpty())
+            return boxes.seen.first().title;
         QWidget *modal = QApplication::activeModalWidget();
-        shown = modal && modal != owner ? modal->windowTitle() : form->windowTitle();
-        if (auto *box = qobject_cast<QMessageBox *>(modal))
-            box->done(QMessageBox::Ok);
-    });
-    watcher.start(0);
+        return modal && modal != owner ? modal->windowTitle() : form->windowTitle();
+    };
 
     // Down while held, however long the key repeats; pressed on release.
     QTest::keyPress(target, Qt::Key(key), modifiers);
@@ -201,7 +196,7 @@ void TestKeyboard::enterPressesTheFocusedButton()
     QVERIFY(target->isDown());
     QCOMPARE(clicked.count(), 0);
     QTest::keyRelease(target, Qt::Key(key), modifiers);
-    QTRY_COMPARE(shown, opens);
+    QTRY_COMPARE(shown(), opens);
     QCOMPARE(clicked.count(), 1);
     QVERIFY(!target->isDown());
 }
@@ -216,21 +211,13 @@ void TestKeyboard::enterClosingAMessageBoxPressesNothingElse()
 
     // Return opens the help; in the message box it presses OK as Qt has it, on the press. The
     // key's release then comes to the help button again, which must not open it once more.
-    QStringList boxes;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, this, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxes << box->windowTitle();
-            QTest::keyPress(box, Qt::Key_Return);
-        }
-    });
-    closer.start(0);
+    const MessageBoxWatcher boxes([](QMessageBox *box) { QTest::keyPress(box, Qt::Key_Return); });
     QTest::keyClick(help, Qt::Key_Return);
-    QCOMPARE(boxes, QStringList {"Nápověda - Teplota"});
+    QCOMPARE(boxes.titles(), QStringList {"Nápověda - Teplota"});
     QCOMPARE(QApplication::activeModalWidget(), form2);
     QTest::keyRelease(help, Qt::Key_Return);
     QTest::qWait(0);
-    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.seen.size(), 1);
 }
 void TestKeyboard::keypadDecimalKey_data()
 {
@@ -312,15 +299,13 @@ void TestKeyboard::enterShowsTheValue()
     edit->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), edit);
 
-    QStringList boxes;
-    QTimer closer;
-    connect(&closer, &QTimer::timeout, this, [&] {
-        if (auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxes << message->windowTitle() + " " + message->text();
-            message->accept();
-        }
-    });
-    closer.start(0);
+    const MessageBoxWatcher boxes;
+    const auto said = [&] {
+        QStringList lines;
+        for (const MessageBoxSeen &box : boxes.seen)
+            lines << box.title + " " + box.text;
+        return lines;
+    };
     quint64 time = 1000;
     if (atTheRelease) {
         QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), true);
@@ -335,15 +320,15 @@ void TestKeyboard::enterShowsTheValue()
     QApplication::sendEvent(edit, &release);
     if (shown.isEmpty()) {
         QTest::qWait(0);
-        QCOMPARE(boxes, QStringList());
+        QCOMPARE(said(), QStringList());
     } else {
-        QTRY_COMPARE(boxes, QStringList {shown});
+        QTRY_COMPARE(said(), QStringList {shown});
     }
     // The box's text is as it was, and a new Enter opens the pop-up again.
     QCOMPARE(text("Text1")->text(), "100");
     if (!shown.isEmpty()) {
         QTest::keyClick(edit, Qt::Key(key), modifiers);
-        QTRY_COMPARE(boxes.size(), 2);
+        QTRY_COMPARE(boxes.seen.size(), 2);
     }
 }
 QTEST_MAIN(TestKeyboard)
