@@ -65,6 +65,7 @@ void TestKeyboard::cleanup()
 void TestKeyboard::settingsByKeyboardAlone()
 {
     const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    // A failed check ends only the lambda, so the test asks after each call whether one did.
     const auto open = [&] {
         press(Qt::Key_Space);
         auto *form2 = form->findChild<Form2 *>();
@@ -80,6 +81,8 @@ void TestKeyboard::settingsByKeyboardAlone()
     press(Qt::Key_Tab);
     QCOMPARE(focused(), "Command3");
     open();
+    if (QTest::currentTestFailed())
+        return;
     auto *form2 = form->findChild<Form2 *>();
 
     // One tab stop for each group, at its chosen button; the speed frame is disabled.
@@ -126,6 +129,8 @@ void TestKeyboard::settingsByKeyboardAlone()
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QCOMPARE(focused(), "Command3");
     open();
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(form->Prevod, "TeplotaCF");
     press(Qt::Key_Tab);
     QCOMPARE(focused(), "Option1");

@@ -21,8 +21,10 @@ private slots:
     void otherScriptsUnderTheirOwnSettings();
 
 private:
-    void createForm(const QLocale &locale);
-    void paste(const QString &text);
+    // False when the main window never came on screen.
+    [[nodiscard]] bool createForm(const QLocale &locale);
+    // What the input box holds after the paste.
+    [[nodiscard]] QString paste(const QString &text);
 };
 
 void TestLimits::cleanup()
@@ -31,19 +33,19 @@ void TestLimits::cleanup()
     QLocale::setDefault(QLocale::c());
 }
 
-void TestLimits::createForm(const QLocale &locale)
+bool TestLimits::createForm(const QLocale &locale)
 {
     QLocale::setDefault(locale);
-    QVERIFY(showMainWindow());
+    return showMainWindow();
 }
 
-void TestLimits::paste(const QString &pasted)
+QString TestLimits::paste(const QString &pasted)
 {
     QApplication::clipboard()->setText(pasted);
     QLineEdit *text1 = text("Text1");
     text1->selectAll();
     QTest::keyClick(text1, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(text1->text(), pasted);
+    return text1->text();
 }
 
 void TestLimits::pasted_data()
@@ -114,12 +116,12 @@ void TestLimits::pasted()
     QFETCH(QString, input);
     QFETCH(QString, result);
 
-    createForm(QLocale(QLocale::Czech, QLocale::Czechia));
-    paste(QStringLiteral("37"));
+    QVERIFY(createForm(QLocale(QLocale::Czech, QLocale::Czechia)));
+    QCOMPARE(paste("37"), "37");
     form->tick();
     QCOMPARE(text("Text2")->text(), "98,6");
 
-    paste(input);
+    QCOMPARE(paste(input), input);
     form->tick();
     if (result.isEmpty()) {
         QCOMPARE(text("Text2")->text(), "98,6");
@@ -164,8 +166,8 @@ void TestLimits::otherScriptsUnderTheirOwnSettings()
     QFETCH(QString, input);
     QFETCH(QString, result);
 
-    createForm(locale);
-    paste(input);
+    QVERIFY(createForm(locale));
+    QCOMPARE(paste(input), input);
     form->tick();
     QCOMPARE(text("Text2")->text(), result);
 }
