@@ -15,6 +15,13 @@ bool MainWindowTest::showMainWindow()
     return QTest::qWaitForWindowExposed(form.get());
 }
 
+void MainWindowTest::closeMainWindow()
+{
+    while (QWidget *modal = QApplication::activeModalWidget())
+        modal->close();
+    form.reset();
+}
+
 QLineEdit *MainWindowTest::text(const char *name) const
 {
     return form->findChild<QLineEdit *>(name);

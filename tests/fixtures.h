@@ -79,6 +79,11 @@ class MainWindowTest : public QObject
 protected:
     // False when the window never came on screen.
     [[nodiscard]] bool showMainWindow();
+    // Shows the main window and opens with one of its buttons the window a test drives; null
+    // when either did not come up.
+    template<typename Window> [[nodiscard]] Window *openFromMainWindow(const char *button);
+    // Closes whatever a test left open, message boxes included, and then the main window.
+    void closeMainWindow();
 
     QLineEdit *text(const char *name) const;
     QString frameTitle(const char *name) const;
@@ -93,6 +98,11 @@ QWidget *openWith(QWidget *owner, const char *button);
 template<typename Window> Window *openWith(QWidget *owner, const char *button)
 {
     return qobject_cast<Window *>(openWith(owner, button));
+}
+
+template<typename Window> Window *MainWindowTest::openFromMainWindow(const char *button)
+{
+    return showMainWindow() ? openWith<Window>(form.get(), button) : nullptr;
 }
 
 // A control of a window, by name; the tests cannot go on without it.

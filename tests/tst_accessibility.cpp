@@ -60,10 +60,7 @@ void TestAccessibility::init()
 
 void TestAccessibility::cleanup()
 {
-    // Whatever a test left open, message boxes included, closes with the main window.
-    while (QWidget *modal = QApplication::activeModalWidget())
-        modal->close();
-    form.reset();
+    closeMainWindow();
 }
 
 void TestAccessibility::everyUnitLabelHasWords()

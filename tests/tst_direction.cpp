@@ -102,9 +102,7 @@ void TestDirection::init()
 
 void TestDirection::cleanup()
 {
-    while (QWidget *modal = QApplication::activeModalWidget())
-        modal->close();
-    form.reset();
+    closeMainWindow();
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 

@@ -65,9 +65,7 @@ void TestFocus::init()
 
 void TestFocus::cleanup()
 {
-    while (QWidget *modal = QApplication::activeModalWidget())
-        modal->close();
-    form.reset();
+    closeMainWindow();
 }
 
 void TestFocus::focusIsSeen_data()

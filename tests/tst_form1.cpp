@@ -36,6 +36,7 @@ private slots:
     void longNumberReadsAsItself();
     void returningToEarlierInput_data();
     void returningToEarlierInput();
+    void lightsRunOnAnyInput();
     void lightRepaintsAlone();
     void selectionSurvivesTicks();
     void reverseButton();
@@ -68,7 +69,6 @@ void TestForm1::startup()
     QCOMPARE(form->Prevod, "TeplotaCF");
     QCOMPARE(text("Text1")->text(), "0");
     QCOMPARE(form->size(), QSize(193, 96));
-    QVERIFY(!form->windowIcon().isNull());
     QCOMPARE(QApplication::focusWidget(), form->findChild<QPushButton *>("Command1"));
 
     form->tick();
@@ -288,6 +288,23 @@ void TestForm1::returningToEarlierInput()
     QTest::keyClicks(text("Text2"), "9");
     form->tick();
     QCOMPARE(text("Text2")->text(), "212");
+}
+
+void TestForm1::lightsRunOnAnyInput()
+{
+    text("Text1")->setText("not a number");
+    form->Citac = 0;
+    auto *shape8 = form->findChild<Light *>("Shape8");
+    auto *shape7 = form->findChild<Light *>("Shape7");
+    ticks(form.get(), 5);
+    QVERIFY(!shape8->isLit());
+    ticks(form.get(), 10);
+    QVERIFY(shape8->isLit());
+    QVERIFY(!shape7->isLit());
+    ticks(form.get(), 30);
+    QCOMPARE(form->Citac, 0.0f);
+    for (const char *name : {"Shape5", "Shape6", "Shape7", "Shape8"})
+        QVERIFY(form->findChild<Light *>(name)->isLit());
 }
 
 void TestForm1::lightRepaintsAlone()

@@ -44,12 +44,10 @@ private slots:
     void init();
     void cleanup();
 
-    void opensFromMainWindow();
     void choices_data();
     void choices();
     void categorySwitchesFrames();
     void reopeningStartsFromLayout();
-    void mainWindowLights();
     void choiceConvertedInTheSameBeat();
     void bothWindowsRunTheirLightsOnEachBeat();
     void oneTimerEventPerBeat();
@@ -69,8 +67,7 @@ void TestForm2::initTestCase()
 
 void TestForm2::init()
 {
-    QVERIFY(showMainWindow());
-    settings = openWith<Form2>(form.get(), "Command3");
+    settings = openFromMainWindow<Form2>("Command3");
     QVERIFY(settings);
 }
 
@@ -78,15 +75,6 @@ void TestForm2::cleanup()
 {
     settings = nullptr;
     form.reset();
-}
-
-void TestForm2::opensFromMainWindow()
-{
-    QCOMPARE(settings->windowTitle(), "QEM zerudazer - nastavení");
-    QCOMPARE(settings->size(), QSize(212, 151));
-    QVERIFY(settings->isModal());
-    QVERIFY(!settings->windowIcon().isNull());
-    QCOMPARE(QApplication::activeModalWidget(), settings);
 }
 
 void TestForm2::choices_data()
@@ -216,25 +204,6 @@ void TestForm2::reopeningStartsFromLayout()
     QCOMPARE(form->windowTitle(), "QEM - Teplota °C=>°F");
     QCOMPARE(frameTitle("Frame1"), "°C");
     QCOMPARE(frameTitle("Frame2"), "°F");
-}
-
-void TestForm2::mainWindowLights()
-{
-    // The lights run whatever the input box holds.
-    settings->close();
-    text("Text1")->setText("not a number");
-    form->Citac = 0;
-    auto *shape8 = form->findChild<Light *>("Shape8");
-    auto *shape7 = form->findChild<Light *>("Shape7");
-    ticks(form.get(), 5);
-    QVERIFY(!shape8->isLit());
-    ticks(form.get(), 10);
-    QVERIFY(shape8->isLit());
-    QVERIFY(!shape7->isLit());
-    ticks(form.get(), 30);
-    QCOMPARE(form->Citac, 0.0f);
-    for (const char *name : {"Shape5", "Shape6", "Shape7", "Shape8"})
-        QVERIFY(form->findChild<Light *>(name)->isLit());
 }
 
 void TestForm2::choiceConvertedInTheSameBeat()

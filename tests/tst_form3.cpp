@@ -44,7 +44,6 @@ private slots:
     void init();
     void cleanup();
 
-    void opensFromMainWindow();
     void contents();
     void tabLeadsToTheLink();
     void linkKeys_data();
@@ -79,8 +78,7 @@ void TestForm3::initTestCase()
 void TestForm3::init()
 {
     QDesktopServices::setUrlHandler(QUrl(Credits::WebUrl.toString()).scheme(), &browser, "openUrl");
-    QVERIFY(showMainWindow());
-    about = openWith<Form3>(form.get(), "Command2");
+    about = openFromMainWindow<Form3>("Command2");
     QVERIFY(about);
 }
 
@@ -99,14 +97,6 @@ QString TestForm3::lightStates() const
     for (const char *name : {"Shape1", "Shape2", "Shape3", "Shape4"})
         states += control<Light>(name)->isLit() ? u'1' : u'0';
     return states;
-}
-
-void TestForm3::opensFromMainWindow()
-{
-    QCOMPARE(about->windowTitle(), "About");
-    QCOMPARE(about->size(), QSize(312, 208));
-    QVERIFY(about->isModal());
-    QCOMPARE(QApplication::activeModalWidget(), about);
 }
 
 void TestForm3::contents()

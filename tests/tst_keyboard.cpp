@@ -55,10 +55,7 @@ void TestKeyboard::init()
 
 void TestKeyboard::cleanup()
 {
-    // Whatever a test left open, message boxes included, closes with the main window.
-    while (QWidget *modal = QApplication::activeModalWidget())
-        modal->close();
-    form.reset();
+    closeMainWindow();
     QLocale::setDefault(QLocale(QLocale::Czech, QLocale::Czechia));
 }
 

@@ -4,6 +4,8 @@
 #include "form4.h"
 #include "light.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMap>
 #include <QRadioButton>
@@ -65,6 +67,10 @@ private slots:
     void init();
     void cleanup();
 
+    void opensFromItsButton_data();
+    void opensFromItsButton();
+    void carriesTheIcon_data();
+    void carriesTheIcon();
     void oneInstanceConvertsBehind_data();
     void oneInstanceConvertsBehind();
     void lightsRelitOnReopening_data();
@@ -109,6 +115,54 @@ Window TestWindows::open(const QString &name)
             return {help, about, "Command1"};
     }
     return {};
+}
+
+void TestWindows::opensFromItsButton_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("settings") << "settings" << "QEM zerudazer - nastavení" << QSize(212, 151);
+    QTest::newRow("About") << "About" << "About" << QSize(312, 208);
+    QTest::newRow("help") << "help" << "Nápověda" << QSize(489, 263);
+}
+
+// Modal, over the window whose button opened it.
+void TestWindows::opensFromItsButton()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(QSize, size);
+
+    const Window window = open(name);
+    QVERIFY(window.widget);
+    QCOMPARE(window.widget->windowTitle(), title);
+    QCOMPARE(window.widget->size(), size);
+    QVERIFY(window.widget->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), window.widget);
+}
+
+void TestWindows::carriesTheIcon_data()
+{
+    QTest::addColumn<QString>("name");
+
+    for (const char *name : {"main window", "settings", "About", "help"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestWindows::carriesTheIcon()
+{
+    QFETCH(QString, name);
+
+    const QImage icon = QImage(":/icon-32.png").convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), QSize(32, 32));
+    const Window window = open(name);
+    QVERIFY(window.widget);
+    QVERIFY(!window.widget->windowIcon().isNull());
+    QCOMPARE(
+        window.widget->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+        icon);
 }
 
 void TestWindows::oneInstanceConvertsBehind_data()
