@@ -12,7 +12,7 @@ namespace Zerudazer {
 namespace {
 
 // The pixel ratios the build rendered the banner at, in percent, smallest first: one file
-// for each, named so (main_window/CMakeLists.txt).
+// for each, named so (info_windows/CMakeLists.txt).
 const QList<int> &renderedPercents()
 {
     static const QList<int> percents = [] {

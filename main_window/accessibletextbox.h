@@ -4,10 +4,11 @@
 
 namespace Zerudazer {
 
-// What a screen reader reads in a single-line text box. Qt's own interface loops for ever on a
-// word or sentence query at the end of the text, and gives an empty attribute run at every
-// offset, from which Orca reads the value one character short. This one answers every
-// boundary query at every offset, and the whole text is one run without attributes.
+// What a screen reader reads in a single-line text box. Qt's own interface, measured with Qt
+// 6.4.2, loops for ever on a word or sentence query at the end of the text, and gives an
+// empty attribute run at every offset, from which Orca reads the value one character short.
+// This one answers every boundary query at every offset, and the whole text is one run
+// without attributes.
 // Installed for every QLineEdit once called; a no-op after the first call.
 void installAccessibleTextBoxes();
 
