@@ -69,7 +69,8 @@ void Form3::createControls()
     };
 
     Label1 = placeLabel(this, "Label1", fromTwips(1200, 2760, 3375, 255),
-                        QStringLiteral("v1.0") + QString(33, u' ') + QStringLiteral("Id.:58403"));
+                        QStringLiteral("v%1").arg(Credits::Version) + QString(33, u' ')
+                            + QStringLiteral("Id.:58403"));
     Label1->setFont(msSansSerif(9.75, true));
 
     // Tab leads from the button, where the focus starts, to the link and back.

@@ -111,7 +111,8 @@ void TestForm3::contents()
     QVERIFY(label3->text().startsWith(Credits::Copyright));
     QVERIFY(label3->text().endsWith(Credits::Licence));
     QCOMPARE(control<QPushButton>("Command1")->text(), "Nápověda");
-    QCOMPARE(control<QLabel>("Label1")->text(), "v1.0" + QString(33, ' ') + "Id.:58403");
+    QCOMPARE(control<QLabel>("Label1")->text(),
+             QString("v%1").arg(Credits::Version) + QString(33, ' ') + "Id.:58403");
 
     for (const char *name : {"Label1", "Label2"}) {
         const QFont font = control<QLabel>(name)->font();

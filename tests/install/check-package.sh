@@ -3,9 +3,9 @@
 # the hardening of its binary, the build log, the debug symbols, lintian's verdict, and the
 # packaged program started under Xvfb.
 # Usage: check-package.sh files|hardening|buildlog|dbgsym|lintian|starts PACKAGE_DIR
-#            EXPECTED_LIST TITLE
+#            EXPECTED_LIST
 set -eu
-check=$1 dir=$2 expected=$3 title=$4
+check=$1 dir=$2 expected=$3
 deb=$(ls "$dir"/qem-zerudazer_*.deb)
 dbgsym=$(ls "$dir"/qem-zerudazer-dbgsym_*.deb)
 unpacked=$dir/unpacked-$check
@@ -72,10 +72,10 @@ lintian)
     lintian "$@" >/dev/null 2>&1
     ;;
 starts)
-    exec sh "$(dirname "$0")/start-under-xvfb.sh" "$binary" "$title"
+    exec sh "$(dirname "$0")/start-under-xvfb.sh" "$binary"
     ;;
 *)
-    echo "usage: $0 files|hardening|buildlog|dbgsym|lintian|starts PACKAGE_DIR EXPECTED TITLE" >&2
+    echo "usage: $0 files|hardening|buildlog|dbgsym|lintian|starts PACKAGE_DIR EXPECTED" >&2
     exit 2
     ;;
 esac

@@ -2,9 +2,11 @@
 # Starts the installed program on an X server of its own and checks that its main window is
 # shown with its title, its icon and the window class that the menu entry names, and that it
 # converts what is typed into it. The package's autopkgtest runs it too.
-# Usage: start-under-xvfb.sh BINARY TITLE
+# Usage: start-under-xvfb.sh BINARY
 set -eu
-binary=$1 title=$2
+binary=$1
+# The title of the conversion the program starts with.
+title="QEM - Teplota °C=>°F"
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
