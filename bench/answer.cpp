@@ -11,7 +11,7 @@
 
 #include "baselinewindow.h"
 #include "form1.h"
-#include "light.h"
+#include "measured.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,9 +22,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdio>
-#include <cstring>
 #include <functional>
-#include <limits>
 #include <memory>
 
 namespace {
@@ -68,41 +66,25 @@ void print(const char *name, double milliseconds)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 4
-        || (std::strcmp(argv[1], "program") != 0 && std::strcmp(argv[1], "baseline") != 0)) {
+    const std::optional<Measured> measured = argc == 4 ? measuredNamed(argv[1]) : std::nullopt;
+    if (!measured) {
         std::fputs("usage: zerudazer-answer program|baseline CHARACTERS SECONDS\n", stderr);
         return 2;
     }
-    const bool program = std::strcmp(argv[1], "program") == 0;
     const qsizetype characters = std::atoll(argv[2]);
     const double limitMs = std::atof(argv[3]) * 1000;
     QApplication app(argc, argv);
 
     std::unique_ptr<QWidget> window;
-    if (program)
+    if (measured == Measured::Program)
         window = std::make_unique<Zerudazer::Form1>();
     else
         window = std::make_unique<BaselineWindow>();
-    const QList<QLineEdit *> boxes = window->findChildren<QLineEdit *>();
-    QLineEdit *input = boxes.at(0);
-    QLineEdit *output = boxes.at(1);
-    // The baseline's box would cut the paste at 32767 characters.
-    input->setMaxLength(std::numeric_limits<int>::max());
+    const auto [input, output] = measuredBoxes(window.get());
     window->show();
     window->activateWindow();
     runUntil([&] { return window->windowHandle()->isExposed() && window->isActiveWindow(); },
              limitMs);
-    // The program's lights are its Light widgets, the baseline's plain widgets filled while lit.
-    const auto lights = [&] {
-        QString states;
-        for (const Zerudazer::Light *light : window->findChildren<Zerudazer::Light *>())
-            states += light->isLit() ? u'1' : u'0';
-        for (const QWidget *light : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (!qobject_cast<const QLineEdit *>(light))
-                states += light->autoFillBackground() ? u'1' : u'0';
-        }
-        return states;
-    };
 
     input->setFocus();
     runUntil([&] { return output->text() != QString(); }, limitMs);
@@ -119,8 +101,8 @@ int main(int argc, char *argv[])
     input->paste();
     double answered = runUntil([&] { return output->text() != before; }, limitMs);
     if (answered >= 0) {
-        const QString shown = lights();
-        if (runUntil([&] { return lights() != shown; }, limitMs) >= 0)
+        const QString shown = lightStates(window.get());
+        if (runUntil([&] { return lightStates(window.get()) != shown; }, limitMs) >= 0)
             answered = double(elapsed.nsecsElapsed()) / 1e6;
         else
             answered = -1;

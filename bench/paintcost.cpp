@@ -8,29 +8,20 @@
 
 #include "baselinewindow.h"
 #include "form1.h"
+#include "measured.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
 
 namespace {
 
 QLineEdit *measuredBox = nullptr;
 QImage *measuredImage = nullptr;
-
-void stopTimers(QObject *window)
-{
-    for (QTimer *timer : window->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
-        timer->stop();
-    for (auto *timer : window->findChildren<Zerudazer::WindowTimer *>(Qt::FindDirectChildrenOnly))
-        timer->stop();
-}
 
 } // namespace
 
@@ -42,14 +33,15 @@ extern "C" __attribute__((noinline)) void zerudazer_measured_paint()
 
 int main(int argc, char *argv[])
 {
-    if (argc != 5 || (std::strcmp(argv[1], "program") != 0 && std::strcmp(argv[1], "baseline") != 0)
+    const std::optional<Measured> measured = argc == 5 ? measuredNamed(argv[1]) : std::nullopt;
+    if (!measured
         || (std::strcmp(argv[2], "focused") != 0 && std::strcmp(argv[2], "unfocused") != 0)) {
         std::fputs("usage: zerudazer-paintcost program|baseline focused|unfocused CHARACTERS "
                    "REPAINTS\n",
                    stderr);
         return 2;
     }
-    const bool program = std::strcmp(argv[1], "program") == 0;
+    const bool program = measured == Measured::Program;
     const bool focused = std::strcmp(argv[2], "focused") == 0;
     const int characters = std::atoi(argv[3]);
     const int repaints = std::atoi(argv[4]);
@@ -61,20 +53,18 @@ int main(int argc, char *argv[])
     const QSize size = programBox->size();
     if (!program)
         window = std::make_unique<BaselineWindow>();
-    const QList<QLineEdit *> boxes = window->findChildren<QLineEdit *>();
+    const auto [input, output] = measuredBoxes(window.get());
     if (!program) {
-        for (QLineEdit *box : boxes) {
+        for (QLineEdit *box : {input, output}) {
             box->setFont(font);
             box->resize(size);
         }
     }
-    QLineEdit *input = boxes.at(0);
-    input->setMaxLength(std::numeric_limits<int>::max());
     window->show();
     window->activateWindow();
     QCoreApplication::processEvents();
     stopTimers(window.get());
-    (focused ? input : boxes.at(1))->setFocus();
+    (focused ? input : output)->setFocus();
     input->setText(QString(characters, u'1'));
     QCoreApplication::processEvents();
     if (input->hasFocus() != focused) {

@@ -11,6 +11,7 @@
 
 #include "baselinewindow.h"
 #include "form1.h"
+#include "measured.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,10 +23,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <functional>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -35,14 +34,6 @@ double cpuSeconds(clockid_t clock)
     timespec now {};
     clock_gettime(clock, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-void stopTimers(QObject *window)
-{
-    for (QTimer *timer : window->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
-        timer->stop();
-    for (auto *timer : window->findChildren<Zerudazer::WindowTimer *>(Qt::FindDirectChildrenOnly))
-        timer->stop();
 }
 
 void runFor(int milliseconds)
@@ -56,18 +47,17 @@ void runFor(int milliseconds)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 3
-        || (std::strcmp(argv[1], "program") != 0 && std::strcmp(argv[1], "baseline") != 0)) {
+    const std::optional<Measured> measured = argc == 3 ? measuredNamed(argv[1]) : std::nullopt;
+    if (!measured) {
         std::fputs("usage: zerudazer-paste program|baseline CHARACTERS\n", stderr);
         return 2;
     }
-    const bool program = std::strcmp(argv[1], "program") == 0;
     const int characters = std::atoi(argv[2]);
     QApplication app(argc, argv);
 
     std::unique_ptr<QWidget> window;
     std::function<void()> tick;
-    if (program) {
+    if (measured == Measured::Program) {
         auto *form1 = new Zerudazer::Form1;
         tick = [form1] { form1->tick(); };
         window.reset(form1);
@@ -76,11 +66,7 @@ int main(int argc, char *argv[])
         tick = [baseline] { baseline->tick(); };
         window.reset(baseline);
     }
-    const QList<QLineEdit *> boxes = window->findChildren<QLineEdit *>();
-    QLineEdit *input = boxes.at(0);
-    QLineEdit *output = boxes.at(1);
-    // The baseline's box would cut the paste at 32767 characters.
-    input->setMaxLength(std::numeric_limits<int>::max());
+    const auto [input, output] = measuredBoxes(window.get());
     window->show();
     window->activateWindow();
     while (!window->windowHandle()->isExposed() || !window->isActiveWindow())

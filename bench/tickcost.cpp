@@ -11,12 +11,11 @@
 #include "baselinewindow.h"
 #include "form1.h"
 #include "form2.h"
-#include "light.h"
+#include "measured.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,14 +27,6 @@ thread_local bool counting = false;
 long allocations = 0;
 
 std::function<void()> measuredTick;
-
-void stopTimers(QObject *window)
-{
-    for (QTimer *timer : window->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
-        timer->stop();
-    for (auto *timer : window->findChildren<Zerudazer::WindowTimer *>(Qt::FindDirectChildrenOnly))
-        timer->stop();
-}
 
 } // namespace
 
@@ -120,15 +111,7 @@ int main(int argc, char *argv[])
         measuredTick();
         QCoreApplication::processEvents();
     }
-    const auto lights = [&] {
-        QString states;
-        for (const Zerudazer::Light *light : form1.findChildren<Zerudazer::Light *>())
-            states += light->isLit() ? u'1' : u'0';
-        // The baseline's lights are plain widgets, filled while lit.
-        for (const QWidget *light : baseline.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-            states += light->autoFillBackground() ? u'1' : u'0';
-        return states;
-    };
+    const auto lights = [&] { return lightStates(&form1) + lightStates(&baseline); };
     long quietTicks = 0, quietAllocations = 0, switchingAllocations = 0;
     for (int tick = 0; tick < ticks; ++tick) {
         const QString before = lights();
