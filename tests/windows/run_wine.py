@@ -4,10 +4,10 @@
 Usage: run_wine.py --link-url URL PROGRAM.exe [CASE-SUBSTRING...]
 
 The program is run as a user runs it, with no DLL search path: its folder must hold what it
-needs. Wine runs in a prefix of the session's own, with its server started before it. Its
-regional settings follow the Unix locale Wine starts under, which the cases make for it with
-localedef, so that no locale need be installed on the machine. Prints one line per case and
-closes with "N passed, N failed".
+needs. Wine runs in prefixes of the session's own, one for each locale, with their servers
+started before it. Its regional settings follow the Unix locale Wine starts under, which the
+cases make for it with localedef, so that no locale need be installed on the machine. Prints
+one line per case and closes with "N passed, N failed".
 """
 
 import argparse
@@ -30,38 +30,57 @@ ENGLISH = {"LANG": "en_US.UTF-8"}
 
 
 class Session(xsession.Session):
-    """Xvfb and openbox, with a Wine prefix whose server runs as long as the session."""
+    """Xvfb and openbox, with a Wine prefix for each locale, whose server runs as long as the
+    session."""
 
     TOOLS = xsession.TOOLS + ("wine", "wineserver", "wineboot", "localedef")
 
 
     def _start(self):
         super()._start()
-        locales = os.path.join(self.home, "locales")
-        os.mkdir(locales)
+        self.locales = os.path.join(self.home, "locales")
+        os.mkdir(self.locales)
         for name in ("cs_CZ", "en_US"):
             subprocess.run(["localedef", "-i", name, "-f", "UTF-8",
-                            os.path.join(locales, name + ".UTF-8")], check=True,
+                            os.path.join(self.locales, name + ".UTF-8")], check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        prefix = os.path.join(self.home, "wine")
-        os.mkdir(prefix)
-        self.env.update(
+        # Each locale has a prefix of its own, booted under it: a Wine process that starts under
+        # another locale than the last one writes its regional settings over the prefix's, and
+        # the services of a boot start when they will, on a loaded machine after the program
+        # (which then read a point as its decimal separator).
+        self.prefixes = {}
+        for locale in (CZECH, ENGLISH):
+            self._boot(locale)
+
+    def wine_env(self, locale):
+        """The environment of a Wine program under the locale, in that locale's prefix."""
+        return self.prefixes[locale["LANG"]]
+
+    def _boot(self, locale):
+        env = dict(self.env)
+        del env["LC_ALL"]
+        env.update(locale)
+        name = locale["LANG"]
+        prefix = os.path.join(self.home, "wine-" + name)
+        env.update(
             WINEPREFIX=prefix, WINEDEBUG="-all",
             # No prompts to install Wine's .NET and HTML engines; nothing here uses them.
-            WINEDLLOVERRIDES="mscoree,mshtml=", LOCPATH=locales)
+            WINEDLLOVERRIDES="mscoree,mshtml=", LOCPATH=self.locales)
+        self.prefixes[name] = env
+        os.mkdir(prefix)
         # Started apart, so that no program's output pipe is held open by the server.
-        subprocess.run(["wineserver", "-p"], env=self.env, stdin=subprocess.DEVNULL,
+        subprocess.run(["wineserver", "-p"], env=env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        subprocess.run(["wineboot", "-i"], env=self.env, stdin=subprocess.DEVNULL,
+        subprocess.run(["wineboot", "-i"], env=env, stdin=subprocess.DEVNULL,
                        stdout=self.log, stderr=self.log, check=True, timeout=120)
         subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\WineBrowser", "/v",
-                        "Browsers", "/d", BrowserStandIn.NAME, "/f"], env=self.env,
+                        "Browsers", "/d", BrowserStandIn.NAME, "/f"], env=env,
                        stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, check=True,
                        timeout=60)
 
     def close(self):
-        if "WINEPREFIX" in self.env:
-            subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
+        for env in getattr(self, "prefixes", {}).values():
+            subprocess.run(["wineserver", "-k"], env=env, stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         super().close()
 
@@ -72,9 +91,7 @@ class Program(session.Program):
 
     def __init__(self, session, binary, locale, path_first=None):
         self.session = session
-        env = dict(session.env)
-        del env["LC_ALL"]
-        env.update(locale)
+        env = session.wine_env(locale)
         if path_first:
             env["PATH"] = path_first + os.pathsep + env["PATH"]
         self.process = session.spawn(["wine", binary], env=env)
