@@ -1,12 +1,15 @@
 #include "form3.h"
 
-#include "appearance.h"
 #include "banner.h"
+#include "contrast.h"
 #include "credits.h"
+#include "fonts.h"
 #include "form4.h"
 #include "link.h"
+#include "placement.h"
 #include "pushbutton.h"
 #include "readwhole.h"
+#include "windowsetup.h"
 
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -29,11 +32,7 @@ Form3::Form3(QWidget *parent, LightStep advanceLights)
 
 void Form3::createControls()
 {
-    setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("About"));
-    setWindowIcon(programIcon());
-    setFont(dialogFont());
-    setFixedWindowSize(this, {fromTwips(4680), fromTwips(3120)});
+    setUpWindow(this, "Form3", {4680, 3120}, QStringLiteral("About"));
 
     Image1 = place<Banner>(this, "Image1", fromTwips(120, 120, 1020, 2940));
     Image1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
@@ -41,7 +40,7 @@ void Form3::createControls()
 
     Label2 = placeLabel(this, "Label2", fromTwips(1200, 120, 2055, 255),
                         QStringLiteral("QEM Zerudazer"));
-    Label2->setFont(msSansSerif(9.75, true));
+    Label2->setFont(ptSans(9.75, true));
     Label4 = placeLabel(this, "Label4", fromTwips(1200, 840, 3375, 255),
                         QStringLiteral("Vytvořil : ") + Credits::authorCredit());
     Label5 = place<Link>(this, "Label5", fromTwips(1200, 1200, 1695, 255));
@@ -71,7 +70,7 @@ void Form3::createControls()
     Label1 = placeLabel(this, "Label1", fromTwips(1200, 2760, 3375, 255),
                         QStringLiteral("v%1").arg(Credits::Version) + QString(33, u' ')
                             + QStringLiteral("Id.:58403"));
-    Label1->setFont(msSansSerif(9.75, true));
+    Label1->setFont(ptSans(9.75, true));
 
     // Tab leads from the button, where the focus starts, to the link and back.
     setTabOrder(Command1, Label5);

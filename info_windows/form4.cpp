@@ -1,8 +1,9 @@
 #include "form4.h"
 
-#include "appearance.h"
 #include "credits.h"
+#include "placement.h"
 #include "readwhole.h"
+#include "windowsetup.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -55,11 +56,7 @@ Form4::Form4(QWidget *parent)
 
 void Form4::createControls()
 {
-    setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(QStringLiteral("Nápověda"));
-    setWindowIcon(programIcon());
-    setFont(dialogFont());
-    setFixedWindowSize(this, {fromTwips(7335), fromTwips(3945)});
+    setUpWindow(this, "Form4", {7335, 3945}, QStringLiteral("Nápověda"));
 
     auto *frame1 = place<QGroupBox>(this, "Frame1", fromTwips(120, 120, 7095, 3375));
     frame1->setTitle(QStringLiteral("Nastavení"));

@@ -1,6 +1,7 @@
 #include "link.h"
 
-#include <QAccessibleWidget>
+#include "accessibility.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleOptionFocusRect>
@@ -10,23 +11,16 @@ namespace Zerudazer {
 
 namespace {
 
-class AccessibleLink : public QAccessibleWidget
+class AccessibleLink : public AccessibleLabel
 {
 public:
     explicit AccessibleLink(Link *link)
-        : QAccessibleWidget(link, QAccessible::Link)
+        : AccessibleLabel(link, QAccessible::Link)
     { }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<const Link *>(widget())->text();
-        return QAccessibleWidget::text(t);
-    }
 
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = AccessibleLabel::state();
         state.linked = true;
         return state;
     }
@@ -40,20 +34,12 @@ public:
     }
 };
 
-QAccessibleInterface *accessibleLink(const QString &className, QObject *object)
-{
-    if (className == QLatin1StringView(Link::staticMetaObject.className()))
-        return new AccessibleLink(static_cast<Link *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 Link::Link(QWidget *parent)
     : QLabel(parent)
 {
-    [[maybe_unused]] static const bool accessible
-        = (QAccessible::installFactory(accessibleLink), true);
+    installAccessibleInterface<Link, AccessibleLink>();
     setFocusPolicy(Qt::TabFocus);
 }
 

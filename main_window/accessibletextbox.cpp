@@ -1,5 +1,7 @@
 #include "accessibletextbox.h"
 
+#include "accessibility.h"
+
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -247,19 +249,11 @@ private:
     }
 };
 
-QAccessibleInterface *accessibleTextBox(const QString &className, QObject *object)
-{
-    if (className == QLatin1StringView("QLineEdit") && object && object->isWidgetType())
-        return new AccessibleTextBox(static_cast<QLineEdit *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 void installAccessibleTextBoxes()
 {
-    [[maybe_unused]] static const bool installed
-        = (QAccessible::installFactory(accessibleTextBox), true);
+    installAccessibleInterface<QLineEdit, AccessibleTextBox>();
 }
 
 } // namespace Zerudazer

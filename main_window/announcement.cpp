@@ -1,5 +1,7 @@
 #include "announcement.h"
 
+#include "accessibility.h"
+
 #include <QAccessibleObject>
 
 namespace Zerudazer {
@@ -30,20 +32,12 @@ public:
     }
 };
 
-QAccessibleInterface *accessibleAnnouncement(const QString &className, QObject *object)
-{
-    if (className == QLatin1StringView(Announcement::staticMetaObject.className()))
-        return new AccessibleAnnouncement(static_cast<Announcement *>(object));
-    return nullptr;
-}
-
 } // namespace
 
 Announcement::Announcement(QObject *parent)
     : QObject(parent)
 {
-    [[maybe_unused]] static const bool accessible
-        = (QAccessible::installFactory(accessibleAnnouncement), true);
+    installAccessibleInterface<Announcement, AccessibleAnnouncement>();
 }
 
 void Announcement::announce(const QString &message)

@@ -2,14 +2,16 @@
 
 #include "accessibletextbox.h"
 #include "announcement.h"
-#include "appearance.h"
+#include "fonts.h"
 #include "form2.h"
 #include "form3.h"
 #include "light.h"
 #include "lights.h"
 #include "numberbox.h"
+#include "placement.h"
 #include "pushbutton.h"
 #include "unitnames.h"
+#include "windowsetup.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -35,12 +37,10 @@ Form1::~Form1() = default;
 
 void Form1::createControls()
 {
-    setObjectName(QStringLiteral("Form1"));
     // A window to screen readers, named by its title, as any top-level window is.
     setAccessibleRole(this, QAccessible::Window);
-    setWindowIcon(programIcon());
-    setFont(dialogFont());
-    setFixedWindowSize(this, {fromTwips(2895), fromTwips(1440)});
+    // Its title follows the conversion (see apply()).
+    setUpWindow(this, "Form1", {2895, 1440});
 
     installAccessibleTextBoxes();
     Frame1 = place<QGroupBox>(this, "Frame1", fromTwips(100, 0, 1335, 615));
@@ -79,7 +79,7 @@ void Form1::createControls()
     Label1 = place<QLabel>(this, "Label1", fromTwips(1260, 1000, 375, 255));
     Label1->setText(QStringLiteral("QEM"));
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setFont(msSansSerif(8.25, true));
+    Label1->setFont(ptSans(8.25, true));
 
     Shape5 = place<Light>(this, "Shape5", fromTwips(120, 1080, 615, 135));
     Shape6 = place<Light>(this, "Shape6", fromTwips(720, 1200, 615, 135));

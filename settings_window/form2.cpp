@@ -1,7 +1,8 @@
 #include "form2.h"
 
-#include "appearance.h"
+#include "placement.h"
 #include "pushbutton.h"
+#include "windowsetup.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -21,11 +22,7 @@ Form2::Form2(QWidget *parent, LightStep advanceLights)
 
 void Form2::createControls()
 {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("QEM zerudazer - nastavení"));
-    setWindowIcon(programIcon());
-    setFont(dialogFont());
-    setFixedWindowSize(this, {fromTwips(3180), fromTwips(2265)});
+    setUpWindow(this, "Form2", {3180, 2265}, QStringLiteral("QEM zerudazer - nastavení"));
 
     // The pairs are grouped by their frames; the categories, placed on the window itself, get
     // a container of their own, so that a screen reader tells each as one of a group of two.

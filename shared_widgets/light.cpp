@@ -1,6 +1,7 @@
 #include "light.h"
 
-#include <QAccessibleWidget>
+#include "accessibility.h"
+
 #include <QPainter>
 
 namespace Zerudazer {
@@ -9,20 +10,20 @@ namespace {
 
 // The lights only decorate, and their blinking tells nothing: screen readers are given blank
 // space with no name, which they pass over.
-QAccessibleInterface *decorativeLight(const QString &className, QObject *object)
+class DecorativeLight : public QAccessibleWidget
 {
-    if (className == QLatin1StringView(Light::staticMetaObject.className()))
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Whitespace);
-    return nullptr;
-}
+public:
+    explicit DecorativeLight(Light *light)
+        : QAccessibleWidget(light, QAccessible::Whitespace)
+    { }
+};
 
 } // namespace
 
 Light::Light(QWidget *parent)
     : QWidget(parent)
 {
-    [[maybe_unused]] static const bool decorative
-        = (QAccessible::installFactory(decorativeLight), true);
+    installAccessibleInterface<Light, DecorativeLight>();
     // The light paints every pixel of its own, the background of its window when dark, so a
     // change repaints the light alone and not the label that reaches under the main window's
     // lights.

@@ -1,6 +1,6 @@
 #include "programstyle.h"
 
-#include "appearance.h"
+#include "contrast.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -83,12 +83,9 @@ private:
     // A one-pixel line just inside the rectangle.
     static void ring(const QRect &rect, QColor background, QPainter *painter)
     {
-        const QColor colour = contrast(Qt::black, background) >= contrast(Qt::white, background)
-            ? QColor(Qt::black)
-            : QColor(Qt::white);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing, false);
-        painter->setPen(QPen(colour, 1));
+        painter->setPen(QPen(blackOrWhiteOn(background), 1));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(rect.adjusted(0, 0, -1, -1));
         painter->restore();

@@ -1,5 +1,7 @@
 #include "readwhole.h"
 
+#include "accessibility.h"
+
 #include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QLabel>
@@ -152,21 +154,6 @@ private:
     QAccessible::Id m_reading;
 };
 
-class Paragraph : public QAccessibleWidget
-{
-public:
-    explicit Paragraph(QLabel *label)
-        : QAccessibleWidget(label, QAccessible::Paragraph)
-    { }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<const QLabel *>(widget())->text();
-        return QAccessibleWidget::text(t);
-    }
-};
-
 QAccessibleInterface *wholeWindowPart(const QString &className, QObject *object)
 {
     if (!object->isWidgetType())
@@ -178,7 +165,7 @@ QAccessibleInterface *wholeWindowPart(const QString &className, QObject *object)
         return new WholeWindow(widget);
     // A plain label, not one that acts as a link or shows a picture.
     if (className == QLatin1StringView(QLabel::staticMetaObject.className()))
-        return new Paragraph(static_cast<QLabel *>(widget));
+        return new AccessibleLabel(static_cast<QLabel *>(widget), QAccessible::Paragraph);
     return nullptr;
 }
 
@@ -186,8 +173,7 @@ QAccessibleInterface *wholeWindowPart(const QString &className, QObject *object)
 
 void readWholeOnOpening(QWidget *window)
 {
-    [[maybe_unused]] static const bool installed
-        = (QAccessible::installFactory(wholeWindowPart), true);
+    QAccessible::installFactory(wholeWindowPart); // kept once, see installAccessibleInterface
     window->setProperty(ReadWholeProperty, true);
 }
 

@@ -1,4 +1,4 @@
-#include "appearance.h"
+#include "contrast.h"
 #include "fixtures.h"
 #include "form2.h"
 #include "programstyle.h"

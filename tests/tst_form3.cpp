@@ -1,4 +1,4 @@
-#include "appearance.h"
+#include "contrast.h"
 #include "credits.h"
 #include "fixtures.h"
 #include "form3.h"

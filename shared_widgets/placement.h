@@ -1,48 +1,13 @@
 #pragma once
 
-#include <QAccessible>
-#include <QColor>
-#include <QFont>
-#include <QIcon>
+#include "accessibility.h"
+
 #include <QRect>
-#include <QSize>
 #include <QWidget>
 
 class QLabel;
 
 namespace Zerudazer {
-
-// The face that stands in for MS Sans Serif, which Linux desktops do not have. PT Sans (Debian's
-// fonts-paratype) keeps every caption inside the fixed layouts with room to spare; Arial-wide
-// faces such as Liberation Sans cut the longest help lines off (see tst_captions). The Windows
-// build carries the face in its resources, as Windows has none.
-QFont msSansSerif(qreal pointSize, bool bold = false);
-
-// The font of every control that names no font of its own.
-QFont dialogFont();
-
-// The icon every window carries.
-QIcon programIcon();
-
-// The contrast ratio of two colours as the accessibility guidelines measure it, from 1 to 21.
-qreal contrast(QColor a, QColor b);
-
-// Text of normal size is readable on a background from this contrast on.
-constexpr qreal ReadableContrast = 4.5;
-
-// The colour itself where it is readable on the background, otherwise the least blend of it
-// with white (on a dark background) or black (on a light one) that is.
-QColor readableOn(QColor colour, QColor background);
-
-// What a screen reader says for a control: what it is, then what it holds or does.
-void describe(QWidget *control, const QString &name, const QString &description);
-
-// The role a screen reader is given for a widget whose class tells it nothing better: a plain
-// QWidget passes for a filler, neither a window nor a group.
-void setAccessibleRole(QWidget *widget, QAccessible::Role role);
-
-// Gives a window the one size it keeps, whatever size the desktop configures.
-void setFixedWindowSize(QWidget *window, QSize size);
 
 // Layouts are kept in twips, 1440 to the inch, and turned into pixels at the screen's logical
 // DPI, which the fonts' point sizes follow too: so a window grows with its text. At 96 DPI that
