@@ -18,10 +18,9 @@
 
 namespace Zerudazer {
 
-Form3::Form3(QWidget *parent, LightStep advanceLights)
+Form3::Form3(QWidget *parent, LightStep lightStep)
     : QDialog(nullptr)
-    , m_advanceLights(advanceLights)
-    , Timer1(this, 15, &Form3::tick)
+    , LitWindow(this, 15, &Form3::tick, lightStep)
 {
     // Before the window joins its owner, where Qt 6.11 makes its accessible interface.
     readWholeOnOpening(this);
@@ -109,8 +108,7 @@ void Form3::changeEvent(QEvent *event)
 
 void Form3::resetControls()
 {
-    for (Light *light : m_lights)
-        light->setLit(true);
+    relight();
     Command1->setFocus();
 }
 
@@ -135,7 +133,7 @@ void Form3::showHelp()
 
 void Form3::tick()
 {
-    m_advanceLights(Citac, m_lights);
+    advanceLights();
 }
 
 } // namespace Zerudazer

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "light.h"
-#include "windowtimer.h"
+#include "litwindow.h"
 
 #include <QDialog>
 
@@ -16,21 +15,19 @@ class Link;
 
 // The About window: the program and its version, the maker with a link to the maker's web
 // page, the licence terms, and the way to the help page.
-class Form3 : public QDialog
+class Form3 : public QDialog, public LitWindow
 {
     Q_OBJECT
 
 public:
-    // advanceLights runs the window's lights (see LightStep).
-    Form3(QWidget *parent, LightStep advanceLights);
+    // lightStep runs the window's lights (see LightStep).
+    Form3(QWidget *parent, LightStep lightStep);
 
     // Shows the window modally with its lights lit again; the counter goes on where it stopped.
     void open() override;
 
     // One step of the lights; the timer calls it every 15 ms while the window is open.
     void tick();
-
-    float Citac = 0;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -43,7 +40,6 @@ private:
     void openWebPage();
     void showHelp();
 
-    LightStep m_advanceLights;
     Form4 *m_help = nullptr; // created on first use
 
     QLabel *Image1;
@@ -53,9 +49,8 @@ private:
     QGroupBox *Frame1;
     QLabel *Label3;
     QPushButton *Command1;
-    Lights m_lights;
+    // The lights Shape1 to Shape4, between Command1 and Label1, are LitWindow's.
     QLabel *Label1;
-    WindowTimer Timer1;
 };
 
 } // namespace Zerudazer

@@ -26,8 +26,8 @@ namespace Zerudazer {
 
 Form1::Form1(QWidget *parent)
     : QWidget(parent)
+    , LitWindow(this, 10, &Form1::tick, advanceMainWindow)
     , m_numbers(QLocale())
-    , Timer1(this, 10, &Form1::tick)
 {
     createControls();
     applyStartupMode();
@@ -81,10 +81,12 @@ void Form1::createControls()
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setFont(ptSans(8.25, true));
 
-    Shape5 = place<Light>(this, "Shape5", fromTwips(120, 1080, 615, 135));
-    Shape6 = place<Light>(this, "Shape6", fromTwips(720, 1200, 615, 135));
-    Shape7 = place<Light>(this, "Shape7", fromTwips(1560, 1200, 615, 135));
-    Shape8 = place<Light>(this, "Shape8", fromTwips(2160, 1080, 615, 135));
+    m_lights = {
+        place<Light>(this, "Shape5", fromTwips(120, 1080, 615, 135)),
+        place<Light>(this, "Shape6", fromTwips(720, 1200, 615, 135)),
+        place<Light>(this, "Shape7", fromTwips(1560, 1200, 615, 135)),
+        place<Light>(this, "Shape8", fromTwips(2160, 1080, 615, 135)),
+    };
 
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Command3);
@@ -127,7 +129,7 @@ void Form1::apply(const TitledMode &titled)
 void Form1::tick()
 {
     // The lights run on every tick, whatever the input holds.
-    advance(Citac, {Shape5, Shape6, Shape7, Shape8}, mainWindowLights());
+    advanceLights();
 
     const QString input = Text1->text();
     if (!m_attempt || input != m_attempt->input || Prevod != m_attempt->mode) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "heldkey.h"
+#include "litwindow.h"
 #include "modes.h"
 #include "numbertext.h"
-#include "windowtimer.h"
 
 #include <QWidget>
 #include <optional>
@@ -19,11 +19,10 @@ namespace Zerudazer {
 class Announcement;
 class Form2;
 class Form3;
-class Light;
 class NumberBox;
 
 // The main window: converts the input box into the result box on every tick of its timer.
-class Form1 : public QWidget
+class Form1 : public QWidget, public LitWindow
 {
     Q_OBJECT
 
@@ -42,7 +41,6 @@ public:
     double Zadano = 0;
     double Vysledek = 0;
     double Mezivysledek = 0;
-    float Citac = 0;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -84,11 +82,7 @@ private:
     QPushButton *Command2;
     QPushButton *Command3;
     QLabel *Label1;
-    Light *Shape5;
-    Light *Shape6;
-    Light *Shape7;
-    Light *Shape8;
-    WindowTimer Timer1;
+    // The lights Shape5 to Shape8 are LitWindow's.
 };
 
 } // namespace Zerudazer

@@ -66,6 +66,11 @@ void advance(float &citac, const Lights &lights, LightTable table)
     }
 }
 
+void advanceMainWindow(float &citac, const Lights &lights)
+{
+    advance(citac, lights, MainWindow);
+}
+
 void advanceSettingsWindow(float &citac, const Lights &lights)
 {
     advance(citac, lights, SettingsWindow);

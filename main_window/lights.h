@@ -32,7 +32,8 @@ LightTable aboutWindowLights();
 // One step of a window's pattern: counts the tick and applies the rules that match.
 void advance(float &citac, const Lights &lights, LightTable table);
 
-// The steps of the settings and About windows, handed to them when they are made.
+// The steps of the main, settings and About windows, handed to each as it is made.
+void advanceMainWindow(float &citac, const Lights &lights);
 void advanceSettingsWindow(float &citac, const Lights &lights);
 void advanceAboutWindow(float &citac, const Lights &lights);
 

@@ -11,10 +11,9 @@
 
 namespace Zerudazer {
 
-Form2::Form2(QWidget *parent, LightStep advanceLights)
+Form2::Form2(QWidget *parent, LightStep lightStep)
     : QDialog(parent)
-    , m_advanceLights(advanceLights)
-    , Timer1(this, 10, &Form2::tick)
+    , LitWindow(this, 10, &Form2::tick, lightStep)
 {
     createControls();
     resetControls();
@@ -129,8 +128,7 @@ void Form2::resetControls()
     // The first tick enables the frame of the chosen category.
     Frame1->setEnabled(false);
     Frame2->setEnabled(true);
-    for (Light *light : m_lights)
-        light->setLit(true);
+    relight();
     Option4->setFocus();
 }
 
@@ -157,7 +155,7 @@ void Form2::tick()
             emit chosen(*select({Category(category), pair}));
     }
 
-    m_advanceLights(Citac, m_lights);
+    advanceLights();
 }
 
 void Form2::showTemperatureHelp()

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "light.h"
+#include "litwindow.h"
 #include "modes.h"
-#include "windowtimer.h"
 
 #include <QDialog>
 #include <array>
@@ -15,21 +14,19 @@ class QRadioButton;
 namespace Zerudazer {
 
 // The settings window: on every tick it hands the chosen conversion to the main window.
-class Form2 : public QDialog
+class Form2 : public QDialog, public LitWindow
 {
     Q_OBJECT
 
 public:
-    // advanceLights runs the window's lights (see LightStep).
-    Form2(QWidget *parent, LightStep advanceLights);
+    // lightStep runs the window's lights (see LightStep).
+    Form2(QWidget *parent, LightStep lightStep);
 
     // Shows the window modally, its controls as they are laid out, whatever was chosen before.
     void open() override;
 
     // One polling step; the timer calls it every 10 ms while the window is open.
     void tick();
-
-    float Citac = 0;
 
 signals:
     // The conversion chosen, once a tick: the receiver puts it in force before the tick goes on.
@@ -42,7 +39,6 @@ private:
     void showTemperatureHelp();
     void showSpeedHelp();
 
-    LightStep m_advanceLights;
     // The categories, whose ids are the Category values, and the pairs of each category, whose
     // ids count from 0 in the order they are listed.
     QButtonGroup *m_categories;
@@ -60,8 +56,7 @@ private:
     QRadioButton *Option7;
     QRadioButton *Option8;
     QPushButton *Command2;
-    Lights m_lights;
-    WindowTimer Timer1;
+    // The lights Shape1 to Shape4 are LitWindow's.
 };
 
 } // namespace Zerudazer
