@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """What a screen reader reads: the program's accessibility tree through the AT-SPI registry.
 
-Used by the cases: ScreenReader starts a D-Bus session bus of its own in a Session, turns the
-screen reader on as Orca does (org.a11y.Status.ScreenReaderEnabled, or IsEnabled where the
-AT-SPI bus has no such property; either starts the AT-SPI bus and registry), and reads the tree
-by running this file as a script:
+Every program of a Session is on its session bus, where ScreenReader turns the screen reader
+on as Orca does (org.a11y.Status.ScreenReaderEnabled, or IsEnabled where the AT-SPI bus has no
+such property; either starts the AT-SPI bus and registry): the suites find the controls there,
+by their roles and names, to click where they are. It reads the tree by running this file as a
+script:
 
   atspi.py enable               prints the AT-SPI bus's address
   atspi.py tree PID             the application's tree as JSON
@@ -29,12 +30,11 @@ def _python():
 
 
 class ScreenReader:
-    """A session bus with a screen reader's view of it; the bus ends with the session."""
+    """A screen reader's view of the session's bus."""
 
     def __init__(self, session):
-        address = session.start_bus()
         # The variables a program on this bus needs, to be added to its environment.
-        self.env = {"DBUS_SESSION_BUS_ADDRESS": address}
+        self.env = {"DBUS_SESSION_BUS_ADDRESS": session.env["DBUS_SESSION_BUS_ADDRESS"]}
         self.session_env = {**session.env, **self.env}
         self.python = _python()
         # Given to the screen reader's side by name: left to find it, libatspi takes the bus
@@ -89,6 +89,13 @@ def _describe(accessible):
     except NotImplementedError:
         text = None
     states = accessible.getState()
+    try:
+        box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        # In screen coordinates, as the program knows them: a Wayland client knows none
+        # but its windows' own, so only the difference from its window's tells.
+        extents = [box.x, box.y, box.width, box.height]
+    except NotImplementedError:
+        extents = None
     return {
         "role": accessible.getRoleName(),
         "name": accessible.name,
@@ -96,6 +103,7 @@ def _describe(accessible):
         "text": text,
         "actions": actions,
         "focusable": states.contains(pyatspi.STATE_FOCUSABLE),
+        "extents": extents,
         "children": [_describe(child) for child in accessible if child is not None],
     }
 

@@ -11,7 +11,7 @@ import time
 
 from atspi import ScreenReader, find, walk
 from harness import CZECH, EVERYWHERE, WAYLAND, X11, case, table
-from layout import About, Box, Help, Main, Settings
+from controls import About, Box, Help, Main, Settings
 from orca import LINK, Orca, button
 from session import PATIENCE, has_ink, lit, wait_until
 
@@ -22,16 +22,16 @@ SWEDISH = {"LC_ALL": "sv_SE.UTF-8"}
 # What the cases do, step by step.
 
 def result(p):
-    return p.session.copy_text(p.main, Main.TEXT2.centre)
+    return p.session.copy_text(p.main, p.box(p.main, Main.RESULT).centre)
 
 
 def input_text(p):
-    return p.session.copy_text(p.main, Main.TEXT1.centre)
+    return p.session.copy_text(p.main, p.box(p.main, Main.INPUT).centre)
 
 
 def enter(p, text):
     """Replaces the input box's text by typing."""
-    p.session.click(p.main, Main.TEXT1.centre)
+    p.click(p.main, Main.INPUT)
     p.session.keys(p.main, "ctrl+a", "BackSpace")
     if text:
         p.session.type(p.main, text)
@@ -39,7 +39,7 @@ def enter(p, text):
 
 def paste(p, text):
     p.session.offer_clipboard(text)
-    p.session.click(p.main, Main.TEXT1.centre)
+    p.click(p.main, Main.INPUT)
     p.session.keys(p.main, "ctrl+a", "ctrl+v")
 
 
@@ -62,11 +62,12 @@ def wait_result(p, expected):
         raise AssertionError(f"result box: expected {expected!r}, it shows {shown[0]!r}")
 
 
-def wait_ticks(p, window, lights, changes=2):
+def wait_ticks(p, window, changes=2):
     """Waits until the window's lights have moved on `changes` times: its timer has ticked.
 
     A check that something stays as it was follows this, never a fixed sleep.
     """
+    lights = p.lights(window)
     states = [lit(p.session.grab(window), lights)]
 
     def moved():
@@ -81,16 +82,16 @@ def wait_ticks(p, window, lights, changes=2):
 def captions(p):
     """The two frame captions of the main window, as pictures."""
     image = p.session.grab(p.main)
-    return image.region(Main.FRAME1.strip(12)), image.region(Main.FRAME2.strip(12))
+    return tuple(image.region(frame.strip(12)) for frame in p.controls_of(p.main).every(Main.FRAME))
 
 
 def open_settings(p):
-    p.session.click(p.main, Main.SETTINGS.centre)
+    p.click(p.main, Main.SETTINGS)
     return p.window_titled(Settings.TITLE)
 
 
 def open_about(p):
-    p.session.click(p.main, Main.ABOUT.centre)
+    p.click(p.main, Main.ABOUT)
     return p.window_titled(About.TITLE)
 
 
@@ -147,7 +148,7 @@ def typing(t, row):
     # Ticks after the whole text is in: a text's first characters can give its result too
     # (" 12" gives what " 12 " does).
     expect(input_text(p), typed, "input box")
-    wait_ticks(p, p.main, Main.LIGHTS)
+    wait_ticks(p, p.main)
     wait_result(p, expected)
     p.quit()
 
@@ -158,11 +159,11 @@ def point_under_czech(t):
     enter(p, "2")
     wait_result(p, "35,6")
     # "2." and "2.5" are no numbers here: the result stays what "2" gave.
-    p.session.click(p.main, Main.TEXT1.centre)
+    p.click(p.main, Main.INPUT)
     p.session.keys(p.main, "End")
     p.session.type(p.main, ".5")
     expect(input_text(p), "2.5", "input box")
-    wait_ticks(p, p.main, Main.LIGHTS)
+    wait_ticks(p, p.main)
     expect(result(p), "35,6", "result box")
     p.quit()
 
@@ -184,12 +185,12 @@ def pasted(t):
     for text, expected in PASTED:
         paste(p, text)
         expect(input_text(p), text, "input box after pasting")
-        wait_ticks(p, p.main, Main.LIGHTS)
+        wait_ticks(p, p.main)
         expect(result(p), expected, f"result after pasting {text!r}")
     # An emptied box is no number either.
     enter(p, "")
     handled(p)
-    wait_ticks(p, p.main, Main.LIGHTS)
+    wait_ticks(p, p.main)
     expect(result(p), "98,6", "result after emptying the input box")
     p.quit()
 
@@ -200,13 +201,13 @@ def reverse(t):
     enter(p, "100")
     wait_result(p, "212")
     before = captions(p)
-    p.session.click(p.main, Main.REVERSE.centre)
+    p.click(p.main, Main.REVERSE)
     p.wait_title("QEM - Teplota °F=>°C")
     wait_result(p, "37,7777777777778")
     # The unit captions swap places: the input frame now shows what the output one showed.
     after = captions(p)
     expect(after == before[::-1], True, "captions swapped after reversing")
-    p.session.click(p.main, Main.REVERSE.centre)
+    p.click(p.main, Main.REVERSE)
     p.wait_title("QEM - Teplota °C=>°F")
     wait_result(p, "212")
     expect(captions(p) == before, True, "captions back after reversing twice")
@@ -230,14 +231,14 @@ def ink_columns(region, width):
 @case("a long result is shown from its first digit", on=EVERYWHERE)
 def long_result(t):
     p = t.start()
-    p.session.click(p.main, Main.REVERSE.centre)
+    p.click(p.main, Main.REVERSE)
     p.wait_title("QEM - Teplota °F=>°C")
-    box = inside(Main.TEXT2)
+    box = inside(p.box(p.main, Main.RESULT))
     # 99,86 gives 37,7, the first digits of what 100 gives. Nothing clicks the result box
     # until the pictures are taken, so it shows no cursor and keeps its scroll position.
     enter(p, "99,86")
     expect(input_text(p), "99,86", "input box")
-    wait_ticks(p, p.main, Main.LIGHTS)
+    wait_ticks(p, p.main)
     short = p.session.grab(p.main)
     columns = ink_columns(short.region(box), box.width)
     if not columns:
@@ -246,7 +247,7 @@ def long_result(t):
     paste(p, "100")
     wait_until("the result to change",
                lambda: p.session.grab(p.main).region(box) != short.region(box))
-    wait_ticks(p, p.main, Main.LIGHTS)
+    wait_ticks(p, p.main)
     expect(p.session.grab(p.main).region(digits) == short.region(digits), True,
            "the result box shows the digits of 37,7 where it showed them before")
     expect(result(p), "37,7777777777778", "result box")
@@ -255,8 +256,8 @@ def long_result(t):
 
 POP_UPS = [
     # box double-clicked, the pop-up's title
-    (Main.TEXT1, "Zadáno :"),
-    (Main.TEXT2, "Výsledek :"),
+    (Main.INPUT, "Zadáno :"),
+    (Main.RESULT, "Výsledek :"),
 ]
 
 
@@ -266,11 +267,11 @@ def pop_ups(t):
     enter(p, "100")
     wait_result(p, "212")
     for box, title in POP_UPS:
-        p.session.click(p.main, box.centre, times=2)
+        p.click(p.main, box, times=2)
         pop_up = p.window_titled(title)
         # Moved aside, so the main window's lights show that its timer goes on behind it.
         p.session.move(pop_up, 10, 10)
-        wait_ticks(p, p.main, Main.LIGHTS)
+        wait_ticks(p, p.main)
         p.session.keys(pop_up, "Return")
         p.wait_gone(pop_up, f"the pop-up {title!r}")
     enter(p, "37")
@@ -280,16 +281,16 @@ def pop_ups(t):
 
 CHOICES = [
     # option clicked in the settings window, the main window's title afterwards
-    ("°C <> K", "QEM - Teplota °C=>K"),
-    ("°F <> K", "QEM - Teplota °F=>K"),
-    ("°C <> °F", "QEM - Teplota °C=>°F"),
-    ("Rychlost", "QEM - Rychlost km/h=>m/s"),
-    ("mph <> km/h", "QEM - Rychlost mph=>km/h"),
-    ("km/h <> m/s", "QEM - Rychlost km/h=>m/s"),
-    ("Rych. zvuku", "QEM - Rychlost zvuku"),
-    ("°C <> K", "QEM - Rychlost zvuku"),  # the temperature frame is disabled
-    ("Teplota", "QEM - Teplota °C=>°F"),
-    ("Rychlost", "QEM - Rychlost zvuku"),  # the speed frame kept its choice
+    (Settings.C_K, "QEM - Teplota °C=>K"),
+    (Settings.F_K, "QEM - Teplota °F=>K"),
+    (Settings.C_F, "QEM - Teplota °C=>°F"),
+    (Settings.SPEED, "QEM - Rychlost km/h=>m/s"),
+    (Settings.MPH_KMH, "QEM - Rychlost mph=>km/h"),
+    (Settings.KMH_MS, "QEM - Rychlost km/h=>m/s"),
+    (Settings.SOUND, "QEM - Rychlost zvuku"),
+    (Settings.C_K, "QEM - Rychlost zvuku"),  # the temperature frame is disabled
+    (Settings.TEMPERATURE, "QEM - Teplota °C=>°F"),
+    (Settings.SPEED, "QEM - Rychlost zvuku"),  # the speed frame kept its choice
 ]
 
 
@@ -301,11 +302,11 @@ def settings(t):
     wait_result(p, "33,8")
     window = open_settings(p)
     for option, title in CHOICES:
-        p.session.click(window, Settings.OPTIONS[option].indicator)
+        p.click(window, option)
         p.wait_title(title)
         # And it stays: a choice is put in force once.
-        wait_ticks(p, window, Settings.LIGHTS)
-        expect(p.title(), title, f"main window's title after choosing {option!r}")
+        wait_ticks(p, window)
+        expect(p.title(), title, f"main window's title after choosing {option.name!r}")
     close(p, window, "the settings window")
     # The last choice stays in force.
     wait_result(p, "331,46")
@@ -316,11 +317,11 @@ def settings(t):
 def settings_after_reverse(t):
     p = t.start()
     window = open_settings(p)
-    p.session.click(window, Settings.OPTIONS["°F <> K"].indicator)
+    p.click(window, Settings.F_K)
     p.wait_title("QEM - Teplota °F=>K")
     close(p, window, "the settings window")
     for title in ("QEM - Teplota K=>°F", "QEM - Teplota °F=>°K", "QEM - Teplota K=>°F"):
-        p.session.click(p.main, Main.REVERSE.centre)
+        p.click(p.main, Main.REVERSE)
         p.wait_title(title)
     window = open_settings(p)
     p.wait_title("QEM - Teplota °C=>°F")
@@ -333,26 +334,25 @@ def one_dark_at_most(states):
 
 
 def pairs_together(states):
+    # The lights from left to right: the outer pair and the inner pair.
     dark = {i for i, light in enumerate(states) if not light}
-    return dark in (set(), About.OUTER, About.INNER)
+    return dark in (set(), {0, 3}, {1, 2})
 
 
 LIGHTS = [
-    # name, servers, how the window is opened, its lights, what every sample must satisfy
-    ("lights run in the main window", EVERYWHERE, lambda p: p.main, Main.LIGHTS,
-     one_dark_at_most),
-    ("lights run in the settings window", EVERYWHERE, open_settings, Settings.LIGHTS,
-     one_dark_at_most),
-    ("lights run in the About window", EVERYWHERE, open_about, About.LIGHTS,
-     pairs_together),
+    # name, servers, how the window is opened, what every sample must satisfy
+    ("lights run in the main window", EVERYWHERE, lambda p: p.main, one_dark_at_most),
+    ("lights run in the settings window", EVERYWHERE, open_settings, one_dark_at_most),
+    ("lights run in the About window", EVERYWHERE, open_about, pairs_together),
 ]
 
 
 @table(LIGHTS)
 def lights(t, row):
-    opener, boxes, rule = row
+    opener, rule = row
     p = t.start()
     window = opener(p)
+    boxes = p.lights(window)
     samples = []
 
     def every_light_went_dark():
@@ -380,16 +380,16 @@ def lights(t, row):
 def about_and_help(t):
     p = t.start()
     about = open_about(p)
-    p.session.click(about, About.HELP.centre)
+    p.click(about, About.HELP)
     help_window = p.window_titled(Help.TITLE)
     wait_until("the help window to take the keyboard",
                lambda: p.session.active_window() == help_window)
     close(p, help_window, "the help window")
     wait_until("the About window to be active again",
                lambda: p.session.active_window() == about)
-    wait_ticks(p, about, About.LIGHTS)
+    wait_ticks(p, about)
     # And it is usable: its button opens the help window once more.
-    p.session.click(about, About.HELP.centre)
+    p.click(about, About.HELP)
     close(p, p.window_titled(Help.TITLE), "the help window")
     close(p, about, "the About window")
     wait_until("the main window to be active again",
@@ -422,11 +422,11 @@ class BrowserStandIn:
         with open(self.record) as f:
             return f.read().splitlines()
 
-    def expect_one_call(self, t, p, window, lights):
+    def expect_one_call(self, t, p, window):
         """The page was opened, and once only."""
         wait_until("xdg-open to be called", self.calls)
         # Long enough for a second call to have arrived, and the window stays usable.
-        wait_ticks(p, window, lights, changes=3)
+        wait_ticks(p, window, changes=3)
         calls = self.calls()
         expect(calls, [t.link_url] if t.link_url else calls[:1], "addresses handed to xdg-open")
         if not calls[0].startswith(("http://", "https://")):
@@ -446,8 +446,8 @@ def link(t, row):
     with BrowserStandIn() as browser:
         p = t.start(path_first=browser.path)
         about = open_about(p)
-        p.session.click(about, (About.LINK.left + 6, About.LINK.centre[1]), times=clicks)
-        browser.expect_one_call(t, p, about, About.LIGHTS)
+        p.click(about, About.LINK, times=clicks)
+        browser.expect_one_call(t, p, about)
         close(p, about, "the About window")
         p.quit()
 
@@ -490,7 +490,7 @@ def held_return(t):
     for turn in range(4):
         hold(p, p.main, "Return")  # on "<=>", where the focus starts
         p.wait_title(titles[turn % 2])
-        wait_ticks(p, p.main, Main.LIGHTS)
+        wait_ticks(p, p.main)
         expect(p.title(), titles[turn % 2], f"the title after holding Return on <=> ({turn + 1})")
 
     # A message box closes on Return's press; the rest of the held key then reaches the
@@ -498,11 +498,11 @@ def held_return(t):
     settings = open_settings(p)
     box_title = "Nápověda - Teplota"
     for turn in range(4):
-        p.session.click(settings, Settings.HELP.centre)
+        p.click(settings, Settings.HELP)
         message = p.window_titled(box_title)
         hold(p, message, "Return")
         p.wait_gone(message, "the message box")
-        wait_ticks(p, settings, Settings.LIGHTS)
+        wait_ticks(p, settings)
         expect(box_title in p.windows().values(), False,
                f"a message box open again after holding Return ({turn + 1})")
     close(p, settings, "the settings window")
@@ -549,7 +549,7 @@ def screen_reader(t):
         expect([(w["actions"], w["focusable"]) for w in links], [(["Press"], True)],
                "the About window's links: their actions, whether they take the focus")
         reader.do(pid, "link", links[0]["name"], "Press")
-        browser.expect_one_call(t, p, about, About.LIGHTS)
+        browser.expect_one_call(t, p, about)
         close(p, about, "the About window")
         p.quit()
 

@@ -6,7 +6,7 @@ import os
 
 from cases import close, enter, expect, open_about, open_settings, wait_result, wait_ticks
 from harness import DESKTOPS, GNOME, KDE, KDE_X11, case
-from layout import About, Help, Main, Settings
+from controls import About, Help, Settings
 from wayland_cases import SIZES, wait_quiet
 from session import wait_until
 
@@ -29,7 +29,7 @@ def windows(t):
     close(p, settings, "the settings window")
     about = open_about(p)
     check(about, SIZES[About.TITLE])
-    p.session.click(about, About.HELP.centre)
+    p.click(about, About.HELP)
     help_window = p.window_titled(Help.TITLE)
     check(help_window, SIZES[Help.TITLE])
     close(p, help_window, "the help window")
@@ -62,13 +62,13 @@ def icon(t):
 @case("a minimized program sleeps, and runs again when restored", on=DESKTOPS)
 def minimized(t):
     p = t.start()
-    wait_ticks(p, p.main, Main.LIGHTS)
+    wait_ticks(p, p.main)
     p.session.minimize(p.main)
     wait_until("the window to leave the screen", lambda: p.main not in p.windows())
     wait_quiet(p)
     p.session.unminimize(p.main)
     wait_until("the window back on screen", lambda: p.main in p.windows())
-    wait_ticks(p, p.main, Main.LIGHTS)
+    wait_ticks(p, p.main)
     enter(p, "100")
     wait_result(p, "212")
     p.quit()
@@ -110,7 +110,7 @@ def close_button(t):
     # Once in three, under load, a close used to end with "The X11 connection broke".
     for _ in range(8):
         p = t.start()
-        wait_ticks(p, p.main, Main.LIGHTS)
+        wait_ticks(p, p.main)
         x, y = p.session.frame(p.main)[:2]
         geometry = dict(line.split("=") for line in p.session.run(
             "xdotool", "getwindowgeometry", "--shell", str(p.main)).split())

@@ -17,7 +17,7 @@ import sys
 import zlib
 
 import wlsession
-from layout import About, Box, Help, Main, Settings
+from controls import About, Box, Help, Main, Settings
 from session import lit, wait_until
 from wayland_cases import with_qt_frame
 from xsession import Program, Session
@@ -66,26 +66,26 @@ def main(argv):
     with Session() as session:
         p = Program(session, binary, {"LANG": "cs_CZ.UTF-8"})
         s = p.session
-        s.click(p.main, Main.TEXT1.centre)
+        p.click(p.main, Main.INPUT)
         s.keys(p.main, "ctrl+a")
         s.type(p.main, "100")
         s.keys(p.main, "Tab", "Tab")  # the focus back on "<=>", where it starts
         s.xdotool("mousemove", 0, 0)
-        take(s, p.main, Main.LIGHTS, os.path.join(folder, "main-window.png"))
+        take(s, p.main, p.lights(p.main), os.path.join(folder, "main-window.png"))
 
-        s.click(p.main, Main.SETTINGS.centre)
+        p.click(p.main, Main.SETTINGS)
         settings = p.window_titled(Settings.TITLE)
         s.xdotool("mousemove", 0, 0)
-        take(s, settings, Settings.LIGHTS, os.path.join(folder, "settings-window.png"))
+        take(s, settings, p.lights(settings), os.path.join(folder, "settings-window.png"))
         s.close_window(settings)
         p.wait_gone(settings, "the settings window")
 
-        s.click(p.main, Main.ABOUT.centre)
+        p.click(p.main, Main.ABOUT)
         about = p.window_titled(About.TITLE)
         s.xdotool("mousemove", 0, 0)
-        take(s, about, About.LIGHTS, os.path.join(folder, "about-window.png"))
+        take(s, about, p.lights(about), os.path.join(folder, "about-window.png"))
 
-        s.click(about, About.HELP.centre)
+        p.click(about, About.HELP)
         help_window = p.window_titled(Help.TITLE)
         s.xdotool("mousemove", 0, 0)
         take(s, help_window, (), os.path.join(folder, "help-window.png"))
@@ -101,8 +101,8 @@ def main(argv):
 
 
 def scaled(boxes, factor):
-    return [Box(b.left * factor, b.top * factor, b.width * factor, b.height * factor)
-            for b in boxes]
+    # The accessibility tree places the controls in pixels of scale 1.
+    return [box.scaled(factor) for box in boxes]
 
 
 def open_about_by_keyboard(s, p):
@@ -118,7 +118,7 @@ def scaled_about_window(binary, path):
         p = Program(s, binary, {"LANG": "cs_CZ.UTF-8", "QT_SCALE_FACTOR": "2"})
         about = open_about_by_keyboard(s, p)
         s.xdotool("mousemove", 0, 0)
-        take(s, about, scaled(About.LIGHTS, 2), path)
+        take(s, about, scaled(p.lights(about), 2), path)
         s.close_window(about)
         p.wait_gone(about, "the About window")
         p.quit()
@@ -131,7 +131,7 @@ def wayland_scaled_about_window(binary, path):
         p = wlsession.Program(s, binary, {"LANG": "cs_CZ.UTF-8"})
         about = open_about_by_keyboard(s, p)
         s.park_pointer()
-        lights = scaled(About.LIGHTS, 2)
+        lights = scaled(p.lights(about), 2)
 
         def all_lit():
             image = s.grab(about)
@@ -147,7 +147,7 @@ def wayland_scaled_about_window(binary, path):
 def wayland_main_window(binary, path):
     with wlsession.Session() as s:
         p = wlsession.Program(s, binary, {"LANG": "cs_CZ.UTF-8"})
-        s.click(p.main, Main.TEXT1.centre)
+        p.click(p.main, Main.INPUT)
         s.keys(p.main, "ctrl+a")
         s.type(p.main, "100")
         s.keys(p.main, "Tab", "Tab")
@@ -155,7 +155,7 @@ def wayland_main_window(binary, path):
         s.park_pointer()
         left, top = wlsession.QT_FRAME[:2]
         moved = [Box(box.left + left, box.top + top, box.width, box.height)
-                 for box in Main.LIGHTS]
+                 for box in p.lights(p.main)]
 
         def all_lit():
             image = s.grab(p.main, frame=True)

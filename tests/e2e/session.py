@@ -14,6 +14,9 @@ import subprocess
 import tempfile
 import time
 
+from atspi import ScreenReader
+from controls import LIGHT, Controls, shown
+
 # Variables of the outer session that would change what the program or the tools do.
 FOREIGN = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "LANG",
            "LANGUAGE", "BROWSER",
@@ -146,6 +149,7 @@ class ProcessSession:
                    LC_ALL="C.UTF-8")
         self.env = env
         self.log = open(os.path.join(self.home, "session.log"), "wb")
+        self.reader = None
 
     def __enter__(self):
         try:
@@ -162,6 +166,12 @@ class ProcessSession:
     def _start_bus(self):
         # A session bus of the session's own, as every desktop session has one.
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self.start_bus()
+
+    def screen_reader(self):
+        """The screen reader's view of the session's bus, turned on at its first use."""
+        if self.reader is None:
+            self.reader = ScreenReader(self)
+        return self.reader
 
     def start_bus(self):
         """Starts a session bus that ends with the session; gives its address."""
@@ -253,8 +263,32 @@ class Program:
             env.pop(name, None)
         if path_first:
             env["PATH"] = path_first + os.pathsep + env["PATH"]
+        # On a bus with a screen reader, where the program tells where its controls are.
+        self.reader = session.screen_reader()
+        self.controls = {}
         self.process = session.spawn([binary], env=env, log=session.program_log())
         self.main = self.wait_window(lambda title: title, "the main window")
+
+    def controls_of(self, window):
+        """The controls of one of its windows, as its accessibility tree places them."""
+        if window not in self.controls:
+            def found():
+                tree = self.reader.tree(self.process.pid)
+                return tree and shown(tree, self.title(window))
+
+            node = wait_until(f"{self.title(window)!r} in the accessibility tree", found)
+            self.controls[window] = Controls(node)
+        return self.controls[window]
+
+    def box(self, window, control):
+        return self.controls_of(window).box(control)
+
+    def lights(self, window):
+        return self.controls_of(window).every(LIGHT)
+
+    def click(self, window, control, times=1):
+        """Clicks a control where a hand would, wherever the window's code has put it."""
+        self.session.click(window, control.spot(self.box(window, control)), times)
 
     def windows(self):
         return self.session.windows(self.process.pid)

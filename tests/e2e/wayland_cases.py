@@ -9,7 +9,7 @@ import time
 from cases import (BrowserStandIn, close, enter, expect, lights, one_dark_at_most, open_about,
                    open_settings, wait_result, wait_ticks)
 from harness import WAYLAND, case, table
-from layout import About, Help, Main, Settings
+from controls import About, Help, Main, Settings
 from session import lit, wait_until
 from wlsession import QT_CLOSE, QT_FRAME
 
@@ -36,7 +36,7 @@ def windows(t):
     close(p, settings, "the settings window")
     about = open_about(p)
     check_window(t, p, about, SIZES[About.TITLE])
-    p.session.click(about, About.HELP.centre)
+    p.click(about, About.HELP)
     help_window = p.window_titled(Help.TITLE)
     check_window(t, p, help_window, SIZES[Help.TITLE])
     close(p, help_window, "the help window")
@@ -44,11 +44,11 @@ def windows(t):
     p.quit()
 
 
-def blocked(p, window, lights_of, point, what):
+def blocked(p, window, modal, control, what):
     """Clicks the window below a modal one and checks that the click changed nothing."""
     title = p.title()
-    p.session.click(window, point)
-    wait_ticks(p, *lights_of)
+    p.click(window, control)
+    wait_ticks(p, modal)
     expect(p.title(), title, f"main window's title after a click on {what}")
 
 
@@ -59,25 +59,25 @@ def modal(t):
         # Moved aside, so the window below is in reach of the pointer.
         settings = open_settings(p)
         p.session.move(settings, 0, 0)
-        blocked(p, p.main, (settings, Settings.LIGHTS), Main.REVERSE.centre, "the main window")
+        blocked(p, p.main, settings, Main.REVERSE, "the main window")
         close(p, settings, "the settings window")
 
         about = open_about(p)
         p.session.move(about, 0, 0)
-        blocked(p, p.main, (about, About.LIGHTS), Main.REVERSE.centre, "the main window")
-        p.session.click(about, About.HELP.centre)
+        blocked(p, p.main, about, Main.REVERSE, "the main window")
+        p.click(about, About.HELP)
         help_window = p.window_titled(Help.TITLE)
         p.session.move(help_window, 0, 400)
-        p.session.click(about, (About.LINK.left + 6, About.LINK.centre[1]))
-        wait_ticks(p, about, About.LIGHTS)
+        p.click(about, About.LINK)
+        wait_ticks(p, about)
         expect(browser.calls(), [], "addresses opened while the help window was open")
         close(p, help_window, "the help window")
-        p.session.click(about, (About.LINK.left + 6, About.LINK.centre[1]))
+        p.click(about, About.LINK)
         wait_until("the link to work again", browser.calls)
         close(p, about, "the About window")
 
         # And the main window takes clicks again.
-        p.session.click(p.main, Main.REVERSE.centre)
+        p.click(p.main, Main.REVERSE)
         p.wait_title("QEM - Teplota °F=>°C")
         p.quit()
 
@@ -86,12 +86,12 @@ def modal(t):
 def message_box(t):
     p = t.start()
     settings = open_settings(p)
-    p.session.click(settings, Settings.HELP.centre)
+    p.click(settings, Settings.HELP)
     box_window = p.window_titled("Nápověda - Teplota")
     expect(p.view(box_window).app_id, t.app_id, "application id of the message box")
     # The settings window's timer goes on behind it.
     p.session.move(box_window, 0, 0)
-    wait_ticks(p, settings, Settings.LIGHTS)
+    wait_ticks(p, settings)
     p.session.keys(box_window, "Return")
     p.wait_gone(box_window, "the message box")
     close(p, settings, "the settings window")
@@ -125,7 +125,7 @@ def wait_quiet(p, stretch=0.3):
 @case("a window moved off screen stops its timer, and runs again when back", on=WAYLAND)
 def off_screen(t):
     p = t.start()
-    wait_ticks(p, p.main, Main.LIGHTS)
+    wait_ticks(p, p.main)
     # sway has no minimizing; its scratchpad takes a window off screen the same way.
     p.session.sway(f"[con_id={p.main}] move scratchpad")
     wait_until("the window to leave the screen", lambda: p.main not in p.windows()
@@ -133,7 +133,7 @@ def off_screen(t):
     wait_quiet(p)
     p.session.sway(f"[con_id={p.main}] scratchpad show")
     wait_until("the window back on screen", lambda: p.session.placed(p.main))
-    wait_ticks(p, p.main, Main.LIGHTS)
+    wait_ticks(p, p.main)
     enter(p, "100")
     wait_result(p, "212")
     p.quit()
@@ -160,7 +160,7 @@ def with_qt_frame(p, window):
             f": the frame was drawn inside the surface of {surface_width}×{surface_height}, "
             "cutting off the window's right and bottom")
     # Qt 6.4 brings the lights back only as each next changes; wait until all have.
-    lights_of = Main.LIGHTS if window == p.main else Settings.LIGHTS
+    lights_of = p.lights(window)
     seen = set()
 
     def all_repainted():
@@ -198,11 +198,10 @@ def close_in_frame(p, window, what):
 
 # Where the program draws its own frame, the lights are found in their places inside it.
 FRAMED_LIGHTS = [
-    # name, servers, how the window is opened, its lights, what every sample must satisfy
-    ("lights run in Qt's own frame: main window", WAYLAND, framed_main, Main.LIGHTS,
-     one_dark_at_most),
+    # name, servers, how the window is opened, what every sample must satisfy
+    ("lights run in Qt's own frame: main window", WAYLAND, framed_main, one_dark_at_most),
     ("lights run in Qt's own frame: settings window", WAYLAND, framed_settings,
-     Settings.LIGHTS, one_dark_at_most),
+     one_dark_at_most),
 ]
 table(FRAMED_LIGHTS)(lights)
 
@@ -214,10 +213,10 @@ def qt_frame(t):
     with_qt_frame(p, p.main)
     enter(p, "100")
     wait_result(p, "212")
-    p.session.click(p.main, Main.REVERSE.centre)
+    p.click(p.main, Main.REVERSE)
     p.wait_title("QEM - Teplota °F=>°C")
     settings = framed_settings(p)
-    p.session.click(settings, Settings.OPTIONS["Rychlost"].indicator)
+    p.click(settings, Settings.SPEED)
     p.wait_title("QEM - Rychlost km/h=>m/s")
     close_in_frame(p, settings, "the settings window")
     p.wait_gone(settings, "the settings window")

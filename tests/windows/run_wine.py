@@ -22,7 +22,7 @@ import xsession  # noqa: E402
 import cases  # noqa: E402
 from cases import close, enter, expect, open_about, open_settings, wait_result  # noqa: E402
 from harness import Registered, X11, run_cases  # noqa: E402
-from layout import About, Settings  # noqa: E402
+from controls import About, Box, Main, Settings  # noqa: E402
 from session import wait_until  # noqa: E402
 
 CZECH = {"LANG": "cs_CZ.UTF-8"}
@@ -85,6 +85,19 @@ class Session(xsession.Session):
         super().close()
 
 
+# Where the controls the cases click are, in the windows' pixels. Wine shows no one the
+# program's controls: a Windows program tells of them through UI Automation, which Wine does
+# not pass on to AT-SPI. The link's text is as wide as Wine's font draws it: near its start.
+PLACES = {
+    Main.INPUT: Box(15, 16, 73, 19),
+    Main.RESULT: Box(104, 16, 73, 19),
+    Main.SETTINGS: Box(8, 48, 65, 17),
+    Main.ABOUT: Box(120, 48, 65, 17),
+    Settings.C_K: Box(16, 56, 73, 17),
+    About.LINK: Box(80, 80, 12, 17),
+}
+
+
 class Program(session.Program):
     """The .exe under wine: the Unix process is the Windows one, and its X windows carry its
     id. Its first window takes Wine a few seconds more than a native program's."""
@@ -96,6 +109,9 @@ class Program(session.Program):
             env["PATH"] = path_first + os.pathsep + env["PATH"]
         self.process = session.spawn(["wine", binary], env=env)
         self.main = self.wait_window(lambda title: title, "the main window", timeout=30)
+
+    def box(self, window, control):
+        return PLACES[control]
 
 
 class BrowserStandIn(cases.BrowserStandIn):
@@ -143,12 +159,12 @@ def windows(t):
         enter(p, "1")
         wait_result(p, "33,8")
         settings = open_settings(p)
-        p.session.click(settings, Settings.OPTIONS["°C <> K"].indicator)
+        p.click(settings, Settings.C_K)
         p.wait_title("QEM - Teplota °C=>K")
         close(p, settings, "the settings window")
         wait_result(p, "274,15")
         about = open_about(p)
-        p.session.click(about, (About.LINK.left + 6, About.LINK.centre[1]))
+        p.click(about, About.LINK)
         wait_until("the shell to open the link", browser.calls, timeout=20)
         close(p, about, "the About window")
         expect(browser.calls(), [t.args.link_url], "addresses winebrowser was handed")
