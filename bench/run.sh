@@ -75,20 +75,17 @@ allocations() {
         END { if (ticks > 0) printf "%.2f\n", made / ticks; else print "-" }' "$work/allocations.$1"
 }
 
-# Starts an Xvfb that picks a free display and sets $display to it.
+# Starts an Xvfb on a free display and sets $display to it.
 start_server() {
-    fd_file="$work/display.$1"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>"$work/xvfb.$1.log" &
+    mkfifo "$work/display.$1"
+    sh "$(dirname "$0")/../tests/xvfb.sh" 1024x768 >"$work/display.$1" 2>"$work/xvfb.$1.log" &
     servers="$servers $!"
-    while [ ! -s "$fd_file" ]; do
-        if ! kill -0 "$!" 2>/dev/null; then
-            cat "$work/xvfb.$1.log" >&2
-            echo "bench: Xvfb did not start" >&2
-            exit 1
-        fi
-        sleep 0.05
-    done
-    display=":$(cat "$fd_file")"
+    if ! read -r number <"$work/display.$1"; then
+        cat "$work/xvfb.$1.log" >&2
+        echo "bench: Xvfb did not start" >&2
+        exit 1
+    fi
+    display=":$number"
 }
 start_server launch
 display_launch=$display

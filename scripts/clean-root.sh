@@ -102,7 +102,7 @@ mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 mounted="$root/tmp/.X11-unix $mounted"
 fifo=$(mktemp -u)
 mkfifo "$fifo"
-Xvfb -displayfd 4 -nolisten tcp -screen 0 1024x768x24 4>"$fifo" >/dev/null 2>&1 &
+sh "$project/tests/xvfb.sh" 1024x768 >"$fifo" 2>/dev/null &
 xvfb_pid=$!
 read -r display <"$fifo"
 rm -f "$fifo"

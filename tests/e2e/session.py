@@ -189,9 +189,9 @@ class ProcessSession:
         the file `log` when given."""
         self.processes = [p for p in self.processes if p.poll() is None]
         log = log or self.log
+        options.setdefault("stdout", log)
         process = subprocess.Popen(argv, env=env or self.env, stdin=subprocess.DEVNULL,
-                                   stdout=log, stderr=log,
-                                   preexec_fn=end_with_parent, **options)
+                                   stderr=log, preexec_fn=end_with_parent, **options)
         self.processes.append(process)
         return process
 

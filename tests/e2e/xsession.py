@@ -12,6 +12,9 @@ import subprocess
 import session
 from session import Image, ProcessSession, end_with_parent, read_line, wait_until
 
+# Starts the X server, as every script here that needs one does.
+XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "xvfb.sh")
+
 TOOLS = ("dbus-daemon", "Xvfb", "openbox", "xdotool", "xprop", "wmctrl", "xclip", "import")
 
 
@@ -34,11 +37,8 @@ class Session(ProcessSession):
     def start_xvfb(self):
         """Starts Xvfb on a free display, for the session's programs."""
         read_end, write_end = os.pipe()
-        self.spawn(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
-                    "-screen", "0", "%dx%dx24" % self.size], pass_fds=(write_end,))
+        self.spawn(["sh", XVFB, "%dx%d" % self.size], stdout=write_end)
         os.close(write_end)
-        # Xvfb writes the display it chose once it accepts clients, the number and the line end
-        # in two writes: closing the pipe between them makes the second fail and Xvfb exit.
         number = read_line(read_end)
         if not number.isdigit():
             raise RuntimeError("Xvfb did not start")

@@ -28,13 +28,13 @@ wait_for() {
     return 1
 }
 
-# -displayfd picks a free display, so several servers can run side by side.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+mkfifo "$work/display"
+sh "$(dirname "$0")/../xvfb.sh" 640x480 >"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-if ! wait_for test -s "$work/display"; then
+if ! read -r display <"$work/display"; then
     echo "Xvfb did not start:"; cat "$work/xvfb.log"; exit 1
 fi
-DISPLAY=:$(cat "$work/display")
+DISPLAY=:$display
 export DISPLAY
 mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb "$binary" 2>"$work/app.log" &
