@@ -15,12 +15,12 @@ import json
 import os
 import re
 import shutil
-import subprocess
 import time
 
 import session
 import xsession
-from session import Image, end_with_parent, wait_until
+from wlsession import Views
+from session import Image, wait_until
 
 # The KWin that a user has carries a file capability (CAP_SYS_RESOURCE); a normal user's
 # kwin_wayland refuses to start from such a binary when its environment is not a login's.
@@ -93,7 +93,7 @@ class View:
         return self.client[2:]
 
 
-class NestedSession(xsession.Session):
+class NestedSession(Views, xsession.Session):
     """Xvfb with a Wayland compositor in it; subclasses start the compositor and tell where
     its windows are: views(), activate(), close_window(), move(), minimize(), unminimize()."""
 
@@ -126,28 +126,8 @@ class NestedSession(xsession.Session):
         wait_until(f"{os.path.basename(compositor.args[0])}'s socket", listening)
         return path
 
-    def view(self, window):
-        view = self.views().get(window)
-        if view is None:
-            raise AssertionError(f"window {window} is not on screen")
-        return view
-
     def windows(self, pid):
         return {i: v.title for i, v in self.views().items() if v.pid == pid and not v.minimized}
-
-    def title(self, window):
-        view = self.views().get(window)
-        return view and view.title
-
-    def active_window(self):
-        active = [i for i, v in self.views().items() if v.active]
-        return active[0] if active else None
-
-    def activate(self, window):
-        if self.active_window() != window:
-            self.raise_window(window)
-            wait_until(f"{self.title(window)!r} to become active",
-                       lambda: self.active_window() == window)
 
     def unseen(self, pid):
         return "\n".join(f"  window {v.title!r}: client {v.client}, frame {v.frame}"
@@ -168,29 +148,12 @@ class NestedSession(xsession.Session):
         self.xdotool("mousemove", x, y, "click", "--repeat", times, "--delay", 80, 1)
         self.last_time = time.monotonic()
 
-    def keys(self, window, *keys):
-        self.activate(window)
-        self.xdotool("key", "--delay", 30, *keys)
-
-    def type(self, window, text):
-        self.activate(window)
-        self.xdotool("type", "--delay", 30, "--", text)
-
     def grab(self, window, frame=False):
         """The window's client area, or all of it with the frame, from the screen."""
         view = self.view(window)
         x, y, width, height = view.frame if frame else view.client
         return Image(self.run("import", "-window", "root", "-depth", "8", "-crop",
                               f"{width}x{height}+{x}+{y}", "+repage", "ppm:-", raw=True))
-
-    def offer_clipboard(self, text):
-        """Puts text on the clipboard, owned by a wl-copy that ends once someone else copies."""
-        self.spawn(["wl-copy", "--foreground", "--type", "text/plain;charset=utf-8", "--",
-                    text])
-        wait_until(f"the clipboard to hold {text!r}", lambda: self.clipboard() == text)
-
-    def clipboard(self):
-        return self.run("wl-paste", "--no-newline", check=False)
 
 
 class KdeSession(NestedSession):
@@ -539,22 +502,9 @@ class GnomeSession(NestedSession):
         return (super().unseen(pid) + f"\n  a window of {size[0]}×{size[1]} was looked for "
                 f"on the screen; its light part there: {found}")
 
-    def offer_clipboard(self, text):
-        """Puts text on the clipboard, owned by an xclip that ends once someone else copies."""
-        process = subprocess.Popen(
-            ["xclip", "-quiet", "-i", "-selection", "clipboard", "-t", "UTF8_STRING"],
-            env=self.clipboard_env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, preexec_fn=end_with_parent)
-        self.processes = [p for p in self.processes if p.poll() is None] + [process]
-        process.stdin.write(text.encode())
-        process.stdin.close()
-        wait_until(f"the clipboard to hold {text!r}", lambda: self.clipboard() == text)
-
-    def clipboard(self):
-        result = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"],
-                                env=self.clipboard_env, capture_output=True, timeout=session.PATIENCE,
-                                preexec_fn=end_with_parent)
-        return result.stdout.decode()
+    # Through mutter's Xwayland, as an X session's clipboard.
+    offer_clipboard = xsession.Session.offer_clipboard
+    clipboard = xsession.Session.clipboard
 
 
 def program_views(gnome):

@@ -220,8 +220,8 @@ class ProcessSession:
 
     # The tools, each run to its end.
 
-    def run(self, *argv, input=None, check=True, raw=False):
-        result = subprocess.run(argv, env=self.env, input=input, capture_output=True,
+    def run(self, *argv, input=None, check=True, raw=False, env=None):
+        result = subprocess.run(argv, env=env or self.env, input=input, capture_output=True,
                                 timeout=PATIENCE, preexec_fn=end_with_parent)
         if check and result.returncode != 0:
             raise AssertionError(f"{' '.join(argv)} failed: "

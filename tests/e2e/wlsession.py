@@ -239,7 +239,7 @@ class View:
         self.app_id = node["app_id"]
         self.shell = node["shell"]
         self.floating = node["type"] == "floating_con"
-        self.focused = node["focused"]
+        self.active = node["focused"]
         self.visible = node["visible"]
         self.csd = node["border"] == "csd"
         deco = node["deco_rect"]
@@ -262,7 +262,43 @@ class View:
         return self.client[2:]
 
 
-class Session(ProcessSession):
+class Views:
+    """What a session tells of the windows its compositor shows: views() gives each by id, with
+    its title and whether it has the keyboard, and raise_window() gives it the keyboard. Text
+    is copied through wl-clipboard on the compositor's socket."""
+
+    def view(self, window):
+        view = self.views().get(window)
+        if view is None:
+            raise AssertionError(f"window {window} is not on screen")
+        return view
+
+    def title(self, window):
+        view = self.views().get(window)
+        return view and view.title
+
+    def active_window(self):
+        active = [i for i, v in self.views().items() if v.active]
+        return active[0] if active else None
+
+    def activate(self, window):
+        """Makes sure the keyboard goes to this window."""
+        if self.active_window() != window:
+            self.raise_window(window)
+            wait_until(f"{self.title(window)!r} to become active",
+                       lambda: self.active_window() == window)
+
+    def offer_clipboard(self, text):
+        """Puts text on the clipboard, owned by a wl-copy that ends once someone else copies."""
+        self.spawn(["wl-copy", "--foreground", "--type", "text/plain;charset=utf-8", "--",
+                    text])
+        wait_until(f"the clipboard to hold {text!r}", lambda: self.clipboard() == text)
+
+    def clipboard(self):
+        return self.run("wl-paste", "--no-newline", check=False)
+
+
+class Session(Views, ProcessSession):
     """sway on its headless backend."""
 
     TOOLS = TOOLS
@@ -339,12 +375,6 @@ class Session(ProcessSession):
         walk(json.loads(self.run("swaymsg", "-r", "-t", "get_tree")))
         return found
 
-    def view(self, window):
-        view = self.views().get(window)
-        if view is None:
-            raise AssertionError(f"window {window} is not on screen")
-        return view
-
     def windows(self, pid):
         """The windows of a process, by id, with their titles."""
         return {i: v.title for i, v in self.views(pid).items()}
@@ -365,20 +395,8 @@ class Session(ProcessSession):
                                raw=True)).pixel(0, 0)
         return pixel == TITLE_BAR
 
-    def title(self, window):
-        view = self.views().get(window)
-        return view and view.title
-
-    def active_window(self):
-        focused = [i for i, v in self.views().items() if v.focused]
-        return focused[0] if focused else None
-
-    def activate(self, window):
-        """Makes sure the keyboard goes to this window."""
-        if self.active_window() != window:
-            self.sway(f"[con_id={window}] focus")
-            wait_until(f"{self.title(window)!r} to become active",
-                       lambda: self.active_window() == window)
+    def raise_window(self, window):
+        self.sway(f"[con_id={window}] focus")
 
     def click(self, window, point, times=1):
         left, top = self.view(window).client[:2]
@@ -417,17 +435,6 @@ class Session(ProcessSession):
         x, y, width, height = view.surface if frame else view.client
         return Image(self.run("grim", "-t", "ppm", "-g", f"{x},{y} {width}x{height}", "-",
                               raw=True))
-
-    # The clipboard, as a person's copy and paste use it.
-
-    def offer_clipboard(self, text):
-        """Puts text on the clipboard, owned by a wl-copy that ends once someone else copies."""
-        self.spawn(["wl-copy", "--foreground", "--type", "text/plain;charset=utf-8", "--",
-                    text])
-        wait_until(f"the clipboard to hold {text!r}", lambda: self.clipboard() == text)
-
-    def clipboard(self):
-        return self.run("wl-paste", "--no-newline", check=False)
 
 
 class Program(session.Program):

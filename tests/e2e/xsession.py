@@ -27,6 +27,8 @@ class Session(ProcessSession):
         super().__init__(width, height)
         self.display = None
         self.last_click = None
+        # Where xclip finds the clipboard: the X server the session's programs are on.
+        self.clipboard_env = self.env
 
     def _start(self):
         self.start_xvfb()
@@ -134,7 +136,7 @@ class Session(ProcessSession):
         """Puts text on the clipboard, owned by an xclip that ends once someone else copies."""
         process = subprocess.Popen(
             ["xclip", "-quiet", "-i", "-selection", "clipboard", "-t", "UTF8_STRING"],
-            env=self.env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+            env=self.clipboard_env, stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL, preexec_fn=end_with_parent)
         self.processes = [p for p in self.processes if p.poll() is None] + [process]
         process.stdin.write(text.encode())
@@ -144,7 +146,7 @@ class Session(ProcessSession):
 
     def clipboard(self):
         return self.run("xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING",
-                        check=False)
+                        check=False, env=self.clipboard_env)
 
 
 class Program(session.Program):

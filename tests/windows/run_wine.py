@@ -20,13 +20,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import session  # noqa: E402
 import xsession  # noqa: E402
 import cases  # noqa: E402
-from cases import close, enter, expect, open_about, open_settings, wait_result  # noqa: E402
-from harness import Registered, X11, run_cases  # noqa: E402
+from cases import (ENGLISH, close, enter, expect, open_about, open_settings,  # noqa: E402
+                   wait_result)
+from harness import CZECH, Case, Registered, X11, run_cases  # noqa: E402
 from controls import About, Box, Main, Settings  # noqa: E402
 from session import wait_until  # noqa: E402
-
-CZECH = {"LANG": "cs_CZ.UTF-8"}
-ENGLISH = {"LANG": "en_US.UTF-8"}
 
 
 class Session(xsession.Session):
@@ -122,22 +120,6 @@ class BrowserStandIn(cases.BrowserStandIn):
     NAME = "zerudazer-browser"
 
 
-class Case:
-    def __init__(self, session, args):
-        self.session = session
-        self.args = args
-        self.programs = []
-
-    def start(self, locale=CZECH, path_first=None):
-        program = Program(self.session, self.args.program, locale, path_first)
-        self.programs.append(program)
-        return program
-
-    def end(self):
-        for program in self.programs:
-            program.kill()
-
-
 def alt_f4(p):
     """Ends the program as a person does, with Alt+F4 on its main window, and expects exit 0."""
     p.session.keys(p.main, "alt+F4")
@@ -167,7 +149,7 @@ def windows(t):
         p.click(about, About.LINK)
         wait_until("the shell to open the link", browser.calls, timeout=20)
         close(p, about, "the About window")
-        expect(browser.calls(), [t.args.link_url], "addresses winebrowser was handed")
+        expect(browser.calls(), [t.link_url], "addresses winebrowser was handed")
     alt_f4(p)
 
 
@@ -188,7 +170,8 @@ def main(argv):
     parser.add_argument("cases", nargs="*")
     args = parser.parse_args(argv[1:])
     cases = [c for c in CASES if not args.cases or any(w in c.name for w in args.cases)]
-    return run_cases(cases, Session, lambda session: Case(session, args))
+    return run_cases(cases, Session,
+                     lambda session: Case(session, Program, args.program, args.link_url))
 
 
 if __name__ == "__main__":
