@@ -56,7 +56,8 @@ class Controls:
         found = [box for node, box in self.nodes
                  if node["role"] == control.role and control.name in (None, node["name"])]
         if len(found) != 1:
-            raise AssertionError(f"{len(found)} controls {control} in the window")
+            raise AssertionError(f"the window has {len(found)} controls of role "
+                                 f"{control.role!r} named {control.name!r}, not one")
         return found[0]
 
     def every(self, role):
