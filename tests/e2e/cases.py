@@ -1,8 +1,9 @@
 """The real-window cases, each run on the display servers it names.
 
 Everything is done from outside, as a person does it: clicks, keys, the clipboard, window
-titles and pixels, through the session of the server the suite runs on. What only Wayland
-asks is in wayland_cases.py.
+titles and pixels, through the session of the server the suite runs on. A click lands where
+the window's accessibility tree places the control, as a screen reader finds it. What only
+Wayland asks is in wayland_cases.py.
 """
 
 import os
