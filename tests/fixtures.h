@@ -14,8 +14,8 @@
 
 class QLineEdit;
 
-// What the widget tests share: the main window on screen, the windows its buttons open, and
-// counts of what reaches a widget, and the message boxes that come up.
+// What the widget tests share: the main window on screen, the windows its buttons open, counts
+// of what reaches a widget and the message boxes that come up.
 
 // Counts the events of one type that reach the objects it is installed on. Those for Qt's own
 // event dispatcher are left out: on Windows it hands each short timer's expiry to itself as a
@@ -50,7 +50,7 @@ struct MessageBoxSeen
 
 // Sees to the message boxes that come up while it lives. A box waits in an event loop of its
 // own, so it is looked at from there, on every turn of that loop: recorded the first time, then
-// handed to answer, which by default accepts it and may also leave it for a later turn.
+// handed to answer, which closes it (by default with accept()) or leaves it for a later turn.
 class MessageBoxWatcher
 {
 public:
@@ -71,7 +71,8 @@ private:
 };
 
 // A test class that drives the main window as the program shows it at start. Its init()
-// calls showMainWindow(); the window goes with the test object or when form is reset.
+// calls showMainWindow() or openFromMainWindow(); the window goes with the test object, when
+// form is reset or with closeMainWindow().
 class MainWindowTest : public QObject
 {
     Q_OBJECT
