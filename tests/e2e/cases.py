@@ -510,6 +510,35 @@ def held_return(t):
     p.quit()
 
 
+HELD_ON_LINK = [
+    # name, servers, key
+    ("a held Return on the focused link opens the page once", X11, "Return"),
+    ("a held keypad Enter on the focused link opens the page once", X11, "KP_Enter"),
+    ("a held Space on the focused link opens the page once", X11, "space"),
+]
+
+
+@table(HELD_ON_LINK, seconds=240)
+def held_on_link(t, row):
+    # The link opens the page on the key's press, so a repeat that Qt takes for a release and a
+    # press would open it again. Held for two seconds, each key repeats some 30 times, and Qt
+    # 6.4 under Xvfb has taken more than ten of them for new presses on every hold measured.
+    key, = row
+    with BrowserStandIn() as browser:
+        p = t.start(path_first=browser.path)
+        about = open_about(p)
+        p.session.keys(about, "Tab")  # from Nápověda, where the focus starts, to the link
+        for turn in range(3):
+            hold(p, about, key, seconds=2.0)
+            wait_until("xdg-open to be called", lambda: len(browser.calls()) > turn)
+            # Long enough for a second call to have arrived.
+            wait_ticks(p, about, changes=3)
+            expect(len(browser.calls()), turn + 1,
+                   f"pages opened, after holding {key} on the link {turn + 1} times")
+        close(p, about, "the About window")
+        p.quit()
+
+
 @case("a screen reader finds the main window, the option groups and the link's action",
       on=X11, seconds=180)
 def screen_reader(t):
