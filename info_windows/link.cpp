@@ -1,6 +1,7 @@
 #include "link.h"
 
 #include "accessibility.h"
+#include "enterkey.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -45,15 +46,21 @@ Link::Link(QWidget *parent)
 
 void Link::keyPressEvent(QKeyEvent *event)
 {
-    const bool activates = event->modifiers() == Qt::NoModifier
-        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Space);
-    const bool keypadEnter
-        = event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter;
-    if (!activates && !keypadEnter)
+    const bool space = event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier;
+    if (!isEnter(event) && !space) {
+        if (isReturnOrEnter(event))
+            return event->accept(); // with a modifier: nothing (see isEnter())
         return QLabel::keyPressEvent(event);
+    }
     // A held key opens the page once.
-    if (!event->isAutoRepeat())
+    if (!m_heldKey.repeats(event))
         emit activated();
+}
+
+void Link::keyReleaseEvent(QKeyEvent *event)
+{
+    m_heldKey.released(event);
+    QLabel::keyReleaseEvent(event);
 }
 
 void Link::paintEvent(QPaintEvent *event)

@@ -2,6 +2,7 @@
 
 #include "accessibletextbox.h"
 #include "announcement.h"
+#include "enterkey.h"
 #include "fonts.h"
 #include "form2.h"
 #include "form3.h"
@@ -228,12 +229,6 @@ void Form1::closeEvent(QCloseEvent *event)
                 QCoreApplication::quit();
         },
         Qt::QueuedConnection);
-}
-
-bool Form1::isEnter(const QKeyEvent *key)
-{
-    return (key->key() == Qt::Key_Return && key->modifiers() == Qt::NoModifier)
-        || (key->key() == Qt::Key_Enter && key->modifiers() == Qt::KeypadModifier);
 }
 
 void Form1::showValueLater(bool input)

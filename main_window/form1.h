@@ -9,7 +9,6 @@
 #include <optional>
 
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -55,7 +54,6 @@ private:
     void showValue(const QString &title, double value);
     // The input (true) or the result pop-up, once the event being handled is done.
     void showValueLater(bool input);
-    static bool isEnter(const QKeyEvent *key);
 
     NumberText m_numbers;
     // The input and mode the last conversion started from, and its result text when it got

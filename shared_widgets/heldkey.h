@@ -5,11 +5,12 @@
 
 namespace Zerudazer {
 
-// Tells a held key's repeats from real presses. Besides Qt's auto-repeats, Qt under X11 now and
-// then delivers one repeat as a release and a press that claim to be real; they carry the same
-// time, which no person's release and press again can, so a press of the key just released,
-// at most RepeatGap milliseconds later, is taken for the repeat it is. Events made without a
-// time (0), as tests send them, never count as repeats.
+// Tells a held key's repeats from real presses. Besides Qt's auto-repeats, Qt under X11 delivers
+// some repeats as a release and a press that claim to be real: with Qt 6.4.2 under Xvfb, often
+// more than half of them (Qt 6.8 not measured). They carry the same time, which no person's
+// release and press again can, so a press of the key just released, at most RepeatGap
+// milliseconds later, is taken for the repeat it is. Events made without a time (0), as tests
+// send them, never count as repeats.
 class HeldKey
 {
 public:

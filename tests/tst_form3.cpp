@@ -162,16 +162,28 @@ void TestForm3::linkKeys_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<bool>("atTheRelease"); // pressed at the very time of the release before
     QTest::addColumn<bool>("opens");
 
-    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false << true;
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
-                                  << false << true;
-    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << false << true;
-    QTest::newRow("Enter held") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << true << false;
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << none << false << false << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << keypad << false << false << true;
+    QTest::newRow("keypad Enter, not marked as the keypad's")
+        << int(Qt::Key_Enter) << none << false << false << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << none << false << false << true;
+    QTest::newRow("Enter held") << int(Qt::Key_Return) << none << true << false << false;
+    QTest::newRow("Enter held, told as a new press")
+        << int(Qt::Key_Return) << none << false << true << false;
+    QTest::newRow("keypad Enter held, told as a new press")
+        << int(Qt::Key_Enter) << keypad << false << true << false;
+    QTest::newRow("Space held, told as a new press")
+        << int(Qt::Key_Space) << none << false << true << false;
     QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier)
-                                << false << false;
-    QTest::newRow("a letter") << int(Qt::Key_A) << Qt::KeyboardModifiers() << false << false;
+                                << false << false << false;
+    QTest::newRow("Shift+keypad Enter")
+        << int(Qt::Key_Enter) << (keypad | Qt::ShiftModifier) << false << false << false;
+    QTest::newRow("a letter") << int(Qt::Key_A) << none << false << false << false;
 }
 
 void TestForm3::linkKeys()
@@ -179,14 +191,23 @@ void TestForm3::linkKeys()
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, autoRepeat);
+    QFETCH(bool, atTheRelease);
     QFETCH(bool, opens);
 
     auto *label5 = control<QLabel>("Label5");
     QTest::keyClick(control<QPushButton>("Command1"), Qt::Key_Tab);
     QCOMPARE(about->focusWidget(), label5);
+    const quint64 time = 1000;
+    if (atTheRelease) {
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), true);
+        release.setTimestamp(time);
+        QApplication::sendEvent(label5, &release);
+    }
     QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+    press.setTimestamp(time);
     QApplication::sendEvent(label5, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), autoRepeat);
+    release.setTimestamp(time + 80);
     QApplication::sendEvent(label5, &release);
 
     const QList<QUrl> expected = opens ? QList {QUrl(Credits::WebUrl.toString())} : QList<QUrl> {};

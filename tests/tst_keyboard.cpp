@@ -279,12 +279,17 @@ void TestKeyboard::enterShowsTheValue_data()
     QTest::newRow("keypad Enter") << "Text2" << int(Qt::Key_Enter)
                                   << Qt::KeyboardModifiers(Qt::KeypadModifier) << false << false
                                   << "Výsledek : 212";
+    QTest::newRow("keypad Enter, not marked as the keypad's")
+        << "Text1" << int(Qt::Key_Enter) << none << false << false << "Zadáno : 100";
     QTest::newRow("Enter held") << "Text1" << int(Qt::Key_Return) << none << true << false << "";
     QTest::newRow("Enter held, told as a new press")
         << "Text1" << int(Qt::Key_Return) << none << false << true << "";
     QTest::newRow("Shift+Enter") << "Text1" << int(Qt::Key_Return)
                                  << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << false
                                  << "";
+    QTest::newRow("Ctrl+keypad Enter")
+        << "Text2" << int(Qt::Key_Enter) << (Qt::KeypadModifier | Qt::ControlModifier) << false
+        << false << "";
 }
 void TestKeyboard::enterShowsTheValue()
 {

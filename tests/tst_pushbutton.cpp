@@ -1,6 +1,7 @@
 #include "pushbutton.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -14,6 +15,8 @@ class TestPushButton : public QObject
 private slots:
     void heldKeyPressesOnce_data();
     void heldKeyPressesOnce();
+    void onlyEnterAlonePresses_data();
+    void onlyEnterAlonePresses();
 };
 
 void TestPushButton::heldKeyPressesOnce_data()
@@ -71,6 +74,56 @@ void TestPushButton::heldKeyPressesOnce()
         QApplication::sendEvent(&button, &keyEvent);
     }
     QCOMPARE(clicked.count(), clicks);
+    QVERIFY(!button.isDown());
+}
+
+void TestPushButton::onlyEnterAlonePresses_data()
+{
+    QTest::addColumn<bool>("inDialog");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<Qt::KeyboardModifiers>("releasedWith");
+    QTest::addColumn<bool>("presses");
+
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const QList<std::tuple<const char *, int, Qt::KeyboardModifiers, bool>> keys = {
+        {"Return", Qt::Key_Return, none, true},
+        {"keypad Enter", Qt::Key_Enter, keypad, true},
+        {"keypad Enter, not marked as the keypad's", Qt::Key_Enter, none, true},
+        {"Shift+Return", Qt::Key_Return, shift, false},
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, false},
+        {"Alt+keypad Enter", Qt::Key_Enter, keypad | Qt::AltModifier, false},
+    };
+    // Qt's push buttons and dialogs take Enter with modifiers too, but in a dialog only.
+    for (const bool inDialog : {false, true}) {
+        for (const auto &[name, key, modifiers, presses] : keys) {
+            QTest::addRow("%s%s", name, inDialog ? ", in a dialog" : "")
+                << inDialog << key << modifiers << modifiers << presses;
+        }
+    }
+    QTest::newRow("Return, released with Shift down")
+        << false << int(Qt::Key_Return) << none << shift << true;
+}
+
+void TestPushButton::onlyEnterAlonePresses()
+{
+    QFETCH(bool, inDialog);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(Qt::KeyboardModifiers, releasedWith);
+    QFETCH(bool, presses);
+
+    QWidget window;
+    QDialog dialog;
+    PushButton button(QStringLiteral("Nápověda"), inDialog ? &dialog : &window);
+    button.window()->show();
+    QSignalSpy clicked(&button, &QPushButton::clicked);
+    QTest::keyPress(&button, Qt::Key(key), modifiers);
+    QCOMPARE(button.isDown(), presses);
+    QTest::keyRelease(&button, Qt::Key(key), releasedWith);
+    QCOMPARE(clicked.count(), presses ? 1 : 0);
     QVERIFY(!button.isDown());
 }
 
