@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -37,6 +38,23 @@ QWidget *openWith(QWidget *owner, const char *button)
     QTest::mouseClick(owner->findChild<QPushButton *>(button), Qt::LeftButton);
     QWidget *window = QApplication::activeModalWidget();
     return window && window->isVisible() && window->parentWidget() == owner ? window : nullptr;
+}
+
+void sendKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers, bool autoRepeat,
+             bool atTheRelease)
+{
+    const quint64 time = 1000;
+    if (atTheRelease) {
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), true);
+        release.setTimestamp(time);
+        QApplication::sendEvent(widget, &release);
+    }
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+    press.setTimestamp(time);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), autoRepeat);
+    release.setTimestamp(time + 80);
+    QApplication::sendEvent(widget, &release);
 }
 
 WindowTimer *timerOf(const QWidget *window)

@@ -114,6 +114,12 @@ template<typename T> T *controlOf(const QWidget *window, const char *name)
     return found;
 }
 
+// Sends a key's press and its release to a widget: marked as a held key's repeat or not, and,
+// when atTheRelease, just after a repeat's release of the same time, as Qt under X11 brings a
+// repeat it took for a new press.
+void sendKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers, bool autoRepeat,
+             bool atTheRelease);
+
 // The timer that ticks a window.
 Zerudazer::WindowTimer *timerOf(const QWidget *window);
 

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -197,18 +196,7 @@ void TestForm3::linkKeys()
     auto *label5 = control<QLabel>("Label5");
     QTest::keyClick(control<QPushButton>("Command1"), Qt::Key_Tab);
     QCOMPARE(about->focusWidget(), label5);
-    const quint64 time = 1000;
-    if (atTheRelease) {
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), true);
-        release.setTimestamp(time);
-        QApplication::sendEvent(label5, &release);
-    }
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
-    press.setTimestamp(time);
-    QApplication::sendEvent(label5, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), autoRepeat);
-    release.setTimestamp(time + 80);
-    QApplication::sendEvent(label5, &release);
+    sendKey(label5, key, modifiers, autoRepeat, atTheRelease);
 
     const QList<QUrl> expected = opens ? QList {QUrl(Credits::WebUrl.toString())} : QList<QUrl> {};
     QCOMPARE(browser.opened, expected);

@@ -313,18 +313,7 @@ void TestKeyboard::enterShowsTheValue()
             lines << box.title + " " + box.text;
         return lines;
     };
-    quint64 time = 1000;
-    if (atTheRelease) {
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), true);
-        release.setTimestamp(time);
-        QApplication::sendEvent(edit, &release);
-    }
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
-    press.setTimestamp(time);
-    QApplication::sendEvent(edit, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, QString(), autoRepeat);
-    release.setTimestamp(time + 80);
-    QApplication::sendEvent(edit, &release);
+    sendKey(edit, key, modifiers, autoRepeat, atTheRelease);
     if (shown.isEmpty()) {
         QTest::qWait(0);
         QCOMPARE(said(), QStringList());
