@@ -13,7 +13,7 @@ import time
 from atspi import ScreenReader, find, walk
 from harness import CZECH, EVERYWHERE, WAYLAND, X11, case, table
 from controls import About, Box, Help, Main, Settings
-from orca import LINK, Orca, button
+from orca import LINK, SAY_ALL_KEY, Orca, button
 from session import PATIENCE, has_ink, lit, wait_until
 
 ENGLISH = {"LANG": "en_US.UTF-8"}
@@ -676,7 +676,7 @@ def orca(t):
             # Everything said from start to end holds each of the texts once, in this order.
             spoken = " ".join(orca.since(start)[:end - start])
             at = 0
-            for text in texts:
+            for text in map(orca.as_said, texts):
                 found = spoken.find(text, at)
                 if found < 0 or spoken.count(text) != 1:
                     raise AssertionError(f"Orca should read {text!r} once, after "
@@ -685,9 +685,9 @@ def orca(t):
             return spoken
 
         def say_all(window, texts):
-            # Orca 43 reads the window again as it did on opening, Orca 48 its text.
+            # Orca 43 reads the window again as it did on opening, Orca 48 and 51 its text.
             start = orca.mark()
-            press("KP_Add", window=window)
+            press(SAY_ALL_KEY, window=window)
             return read_whole(start, orca.wait_said(texts[-1], start), texts)
 
         # The About window, from its button, by keyboard: read whole as it opens, the focus on
@@ -707,7 +707,8 @@ def orca(t):
         press("Tab", window=about)
         said = orca.wait_said(LINK, said)
         link_text = LINK.search(orca.since(said - 1)[0]).group(1)
-        between = opening[opening.find(About.TEXTS[1]):opening.find(About.TEXTS[2])]
+        maker, licence = map(orca.as_said, About.TEXTS[1:3])
+        between = opening[opening.find(maker):opening.find(licence)]
         if f" {link_text}. " not in between:
             raise AssertionError(f"the link {link_text!r} should be read between the maker and "
                                  f"the licence: {opening!r}")

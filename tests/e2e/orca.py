@@ -19,17 +19,30 @@ from session import PATIENCE, stop, wait_until
 
 TOOLS = ("orca", "speech-dispatcher", "espeak-ng")
 # One utterance of the log: SPEECH OUTPUT: 'text', and maybe the voice's settings after it.
-SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)'( ?\{'established'.*\})?$")
-# Orca 48 reads say-all's text piece by piece: it logs each piece's place, then the markup it
-# hands to the speech server, whose text is what is said.
-SAY_ALL = " - DEFAULT: SAY ALL: "
+# Orca 51 spreads the settings of a voice with a family over the lines that follow, so its
+# first line ends inside them.
+SPOKEN = re.compile(r" - SPEECH OUTPUT: '(.*)'( ?\{'established'.*)?$")
+# Orca 48 and 51 read say-all's text piece by piece: they log each piece's place, then the
+# markup handed to the speech server, whose text is what is said.
+SAY_ALL = re.compile(r" - (DEFAULT: SAY ALL|SAY ALL PRESENTER: Speaking \(contents\)): ")
 SPEAKING = re.compile(r" - SPEECH DISPATCHER: Speaking '(.*)' ?$")
 MARKUP = re.compile(r"<[^>]*>")
 # Orca 48 logs its version so, Orca 43 as "ORCA: Launching version 43.1".
 VERSION = re.compile(r" - (?:ORCA: Launching|DEBUGGING TOOLS MANAGER: Orca) version (\d+)")
+# Orca 51 writes each line of its log without a space before , . : ) or ], what it says among
+# it; the speech server still gets the text as it was. What this Orca said is kept so throughout,
+# say-all's pieces too, and so are the texts looked for in it.
+TIGHTENED = re.compile(r" (?=[,.:)\]])")
 # Orca 48's speech generator keeps what it worked out for each object, its description and its
 # text among it, and drops it all on a two-second timer whatever change events came meanwhile.
-FORGOTTEN = " - GENERATOR: Clearing cache."
+# Orca 51 keeps it in caches of its cache manager, dropped on the same timer.
+FORGOTTEN = re.compile(r" - (GENERATOR: Clearing cache\.|"
+                       r"AXCacheManager: Invalidating caches .*\bGenerator\.description\b)")
+
+# Say-all, on the keypad's "+" (KP_Add), given to xdotool by its keycode, the same in every X
+# server's evdev keymap: by its name, xdotool 3.20160805 presses it with Alt held under Orca 51
+# in Debian unstable (xkb-data 2.48), and Orca 51 takes Alt+KP_Add for no command of its own.
+SAY_ALL_KEY = "86"
 
 SPEECHD_CONF = """\
 AudioOutputMethod "alsa"
@@ -189,17 +202,17 @@ class Orca:
                     if match:
                         self.said.append(match.group(1))
                         self.saying_all = False
-                    elif SAY_ALL in text:
+                    elif SAY_ALL.search(text):
                         self.piece_next = True
                     elif self.piece_next and (piece := SPEAKING.search(text)):
                         # One say-all is one utterance, put together from its pieces.
-                        piece = html.unescape(MARKUP.sub("", piece.group(1)))
+                        piece = self._as_said(html.unescape(MARKUP.sub("", piece.group(1))))
                         if self.saying_all:
                             self.said[-1] += piece
                         else:
                             self.said.append(piece)
                         self.saying_all, self.piece_next = True, False
-                    elif FORGOTTEN in text:
+                    elif FORGOTTEN.search(text):
                         self.forgotten.append(len(self.said))
                     elif self.version is None and (version := VERSION.search(text)):
                         self.version = int(version.group(1))
@@ -219,9 +232,9 @@ class Orca:
                 if spoken[:1].isdigit() or spoken[:2].lstrip("-")[:1].isdigit()]
 
     def wait_forgotten(self, mark):
-        """Waits until Orca holds nothing it worked out before mark: Orca 48 would otherwise
-        read a box's description from before a change for up to two seconds after it (Orca 43
-        keeps nothing)."""
+        """Waits until Orca holds nothing it worked out before mark: Orca 48 and 51 would
+        otherwise read a box's description from before a change for up to two seconds after it
+        (Orca 43 keeps nothing)."""
         if self.version is None:
             raise AssertionError("Orca's log gave no version")
         if self.version <= 43:
@@ -232,6 +245,16 @@ class Orca:
                 return any(at >= mark for at in self.forgotten)
 
         wait_until("Orca to drop what it worked out before", forgotten)
+
+    def as_said(self, text):
+        """text as it stands among what this Orca said, once Orca says it."""
+        if not TIGHTENED.search(text):
+            return text
+        wait_until("Orca's log to give its version", lambda: self.version is not None)
+        return self._as_said(text)
+
+    def _as_said(self, text):
+        return TIGHTENED.sub("", text) if self.version and self.version >= 51 else text
 
     def window(self, title):
         """What Orca says as a window comes up: its title and the role word "frame"; Orca 51
@@ -252,6 +275,9 @@ class Orca:
     def wait_said(self, text, mark, timeout=PATIENCE):
         """Waits until Orca says something holding text (a string or a pattern), after mark;
         gives the mark after it."""
+        if isinstance(text, str):
+            text = self.as_said(text)
+
         def found():
             for i, spoken in enumerate(self.since(mark)):
                 if (text.search(spoken) if isinstance(text, re.Pattern) else text in spoken):
