@@ -109,6 +109,11 @@ class NestedSession(Views, xsession.Session):
             self.env["XDG_DATA_DIRS"] = os.pathsep.join(
                 (os.path.join(installed, "share"), "/usr/local/share", "/usr/share"))
 
+    @staticmethod
+    def unavailable():
+        """Why this desktop cannot run here, where it cannot; None where it can."""
+        return None
+
     def _start(self):
         self.start_xvfb()
         socket = self.start_compositor()
@@ -359,6 +364,17 @@ class GnomeSession(NestedSession):
         self.margins = None  # Qt's frame: left, top, right, bottom
         self.hidden = set()  # the windows minimized, which the program is not told of
         self.last_look = ((0, 0), None)
+
+    @staticmethod
+    def unavailable():
+        # The cases run mutter in a window of the Xvfb: mutter 51 (Debian unstable) has no
+        # --nested any more, and its --devkit viewer is not in Debian's package.
+        if shutil.which("mutter") is None:
+            return None
+        usage = subprocess.run(["mutter", "--help"], capture_output=True, text=True, timeout=30)
+        if "--nested" in usage.stdout + usage.stderr:
+            return None
+        return "this mutter runs no longer nested in an X server (it has no --nested)"
 
     def start_compositor(self):
         env = dict(self.env, MUTTER_DEBUG_DUMMY_MODE_SPECS="%dx%d" % self.size)

@@ -7,7 +7,8 @@ Usage: run_desktop.py --desktop {kde,gnome,kde-x11} [--list] [--app-id ID] [--li
 Runs the cases that hold on the desktop (cases.py, wayland_cases.py, desktop_cases.py), each
 afresh in one shared session of KWin or mutter (kde-x11: kwin_x11, the program an X11
 client) with a time bound of its own. Prints one line per case and closes with "N passed,
-N failed"; --list prints the cases' names instead.
+N failed"; --list prints the cases' names instead. Where the desktop cannot run at all, says
+why and exits with SKIPPED.
 """
 
 import functools
@@ -16,6 +17,9 @@ import sys
 
 from desktops import DESKTOPS
 from harness import Server, arguments, run
+
+# The exit status of a run whose desktop cannot run here: ctest counts it as skipped.
+SKIPPED = 77
 
 
 def main(argv):
@@ -27,6 +31,9 @@ def main(argv):
     args = parser.parse_args(argv[1:])
     installed = args.installed and os.path.abspath(args.installed)
     session, program = DESKTOPS[args.desktop]
+    if not args.list and (reason := session.unavailable()):
+        print(f"skipped: {reason}")
+        return SKIPPED
     return run(Server[session.DESKTOP], args, functools.partial(session, installed), program,
                app_id=args.app_id, installed=installed)
 
