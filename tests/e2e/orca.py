@@ -35,9 +35,10 @@ VERSION = re.compile(r" - (?:ORCA: Launching|DEBUGGING TOOLS MANAGER: Orca) vers
 TIGHTENED = re.compile(r" (?=[,.:)\]])")
 # Orca 48's speech generator keeps what it worked out for each object, its description and its
 # text among it, and drops it all on a two-second timer whatever change events came meanwhile.
-# Orca 51 keeps it in caches of its cache manager, dropped on the same timer.
+# Orca 51 keeps it in caches of its cache manager, each dropped on the same timer of its own,
+# so the description's alone or among others.
 FORGOTTEN = re.compile(r" - (GENERATOR: Clearing cache\.|"
-                       r"AXCacheManager: Invalidating caches .*\bGenerator\.description\b)")
+                       r"AXCacheManager: Invalidating caches? .*\bGenerator\.description\b)")
 
 # Say-all, on the keypad's "+" (KP_Add), given to xdotool by its keycode, the same in every X
 # server's evdev keymap: by its name, xdotool 3.20160805 presses it with Alt held under Orca 51
