@@ -109,11 +109,6 @@ class NestedSession(Views, xsession.Session):
             self.env["XDG_DATA_DIRS"] = os.pathsep.join(
                 (os.path.join(installed, "share"), "/usr/local/share", "/usr/share"))
 
-    @staticmethod
-    def unavailable():
-        """Why this desktop cannot run here, where it cannot; None where it can."""
-        return None
-
     def _start(self):
         self.start_xvfb()
         socket = self.start_compositor()

@@ -30,6 +30,11 @@ class Session(ProcessSession):
         # Where xclip finds the clipboard: the X server the session's programs are on.
         self.clipboard_env = self.env
 
+    @staticmethod
+    def unavailable():
+        """Why this kind of session cannot run here, where it cannot; None where it can."""
+        return None
+
     def _start(self):
         self.start_xvfb()
         self.window_manager = self.spawn(["openbox", "--sm-disable"])

@@ -18,6 +18,9 @@ from session import wait_until  # noqa: E402
 # The main window's button that opens the About window, and the window's title.
 BUTTON = "Nápověda"
 TITLE = "About"
+# What the registry calls a push button: "push button" up to at-spi2-core 2.56 (Debian 13),
+# "button" in 2.62 (Debian unstable).
+BUTTON_ROLES = ("push button", "button")
 
 
 def main(binary):
@@ -26,17 +29,17 @@ def main(binary):
         program = xsession.Program(session, binary, reader.env)
         pid = program.process.pid
 
-        def registered(role, name):
+        def registered(roles, name):
             def found():
                 tree = reader.tree(pid)
-                nodes = tree and find(tree, role, name)
+                nodes = tree and [node for role in roles for node in find(tree, role, name)]
                 return nodes and nodes[0]
 
-            return wait_until(f"a {role} {name!r} in the AT-SPI registry", found)
+            return wait_until(f"a {' or '.join(roles)} {name!r} in the AT-SPI registry", found)
 
-        registered("push button", BUTTON)
-        reader.do(pid, "push button", BUTTON, "Press")
-        for node in walk(registered("dialog", TITLE)):
+        button = registered(BUTTON_ROLES, BUTTON)
+        reader.do(pid, button["role"], BUTTON, "Press")
+        for node in walk(registered(("dialog",), TITLE)):
             if node["name"]:
                 print(node["name"])
         program.kill()
