@@ -18,8 +18,8 @@ from session import wait_until  # noqa: E402
 # The main window's button that opens the About window, and the window's title.
 BUTTON = "Nápověda"
 TITLE = "About"
-# What the registry calls a push button: "push button" up to at-spi2-core 2.56 (Debian 13),
-# "button" in 2.62 (Debian unstable).
+# What the registry calls a push button: "push button" in at-spi2-core 2.46 (Debian 12),
+# "button" in 2.56 (Debian 13) and 2.62 (Debian unstable).
 BUTTON_ROLES = ("push button", "button")
 
 
