@@ -547,21 +547,12 @@ def screen_reader(t):
         # The regional settings and the session bus the screen reader listens on.
         p = t.start({**CZECH, **reader.env}, path_first=browser.path)
         pid = p.process.pid
-
-        def window(role, title):
-            def registered():
-                tree = reader.tree(pid)
-                found = tree and find(tree, role, title)
-                return found and found[0]
-
-            return wait_until(f"a {role} {title!r} in the AT-SPI registry", registered)
-
-        window("frame", p.title())
+        p.accessible("frame", p.title())
         expect([w["role"] for w in reader.tree(pid)["children"]], ["frame"],
                "the roles of the program's windows")
 
         settings = open_settings(p)
-        dialog = window("dialog", Settings.TITLE)
+        dialog = p.accessible("dialog", Settings.TITLE)
         groups = {panel["name"]: [c["name"] for c in panel["children"]
                                   if c["role"] == "radio button"]
                   for panel in find(dialog, "panel")}
@@ -575,7 +566,7 @@ def screen_reader(t):
         close(p, settings, "the settings window")
 
         about = open_about(p)
-        links = find(window("dialog", About.TITLE), "link")
+        links = find(p.accessible("dialog", About.TITLE), "link")
         expect([(w["actions"], w["focusable"]) for w in links], [(["Press"], True)],
                "the About window's links: their actions, whether they take the focus")
         reader.do(pid, "link", links[0]["name"], "Press")

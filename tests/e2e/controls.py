@@ -7,6 +7,8 @@ accessibility tree, so a layout lives in the window's code alone.
 
 from dataclasses import dataclass
 
+from atspi import walk
+
 
 @dataclass(frozen=True)
 class Box:
@@ -32,6 +34,17 @@ class Box:
         return Box(*(factor * v for v in (self.left, self.top, self.width, self.height)))
 
 
+# The registry's names for a role that differ between releases, by the names used here: a
+# push button is "push button" in at-spi2-core 2.46 (Debian 12), "button" in 2.56 (Debian 13)
+# and 2.62 (Debian unstable).
+ROLES = {"button": "push button"}
+
+
+def role(node):
+    """A node's role, by the name used here whatever the registry's release."""
+    return ROLES.get(node["role"], node["role"])
+
+
 @dataclass(frozen=True)
 class Control:
     role: str
@@ -50,26 +63,20 @@ class Controls:
         x, y = window["extents"][:2]
         self.nodes = [(node, Box(node["extents"][0] - x, node["extents"][1] - y,
                                  *node["extents"][2:]))
-                      for node in _below(window) if node["extents"]]
+                      for node in walk(window) if node["extents"]]
 
     def box(self, control):
         found = [box for node, box in self.nodes
-                 if node["role"] == control.role and control.name in (None, node["name"])]
+                 if role(node) == control.role and control.name in (None, node["name"])]
         if len(found) != 1:
             raise AssertionError(f"the window has {len(found)} controls of role "
                                  f"{control.role!r} named {control.name!r}, not one")
         return found[0]
 
-    def every(self, role):
+    def every(self, kind):
         """The controls of a role, from left to right."""
-        return sorted((box for node, box in self.nodes if node["role"] == role),
+        return sorted((box for node, box in self.nodes if role(node) == kind),
                       key=lambda box: (box.left, box.top))
-
-
-def _below(node):
-    for child in node["children"]:
-        yield child
-        yield from _below(child)
 
 
 def shown(tree, title):

@@ -14,8 +14,8 @@ import subprocess
 import tempfile
 import time
 
-from atspi import ScreenReader
-from controls import LIGHT, Controls, shown
+from atspi import ScreenReader, walk
+from controls import LIGHT, Controls, role, shown
 
 # Variables of the outer session that would change what the program or the tools do.
 FOREIGN = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "LANG",
@@ -268,6 +268,16 @@ class Program:
         self.controls = {}
         self.process = session.spawn([binary], env=env, log=session.program_log())
         self.main = self.wait_window(lambda title: title, "the main window")
+
+    def accessible(self, kind, name):
+        """Waits until the program's accessibility tree has a node of this role and name;
+        gives the first."""
+        def registered():
+            tree = self.reader.tree(self.process.pid)
+            found = tree and [n for n in walk(tree) if role(n) == kind and n["name"] == name]
+            return found and found[0]
+
+        return wait_until(f"a {kind} {name!r} in the AT-SPI registry", registered)
 
     def controls_of(self, window):
         """The controls of one of its windows, as its accessibility tree places them."""
