@@ -690,15 +690,18 @@ def orca(t):
         about = p.window_titled(About.TITLE)
         start = orca.wait_said(orca.dialog(About.TITLE), said) - 1
         said = orca.wait_said(button("Nápověda"), start)
-        opening = read_whole(start, said, (About.TITLE, *About.TEXTS))
-        say_all(about, About.TEXTS)
+        if not t.version:
+            raise AssertionError("the version the About window shows was not given (--version)")
+        texts = About.texts(t.version)
+        opening = read_whole(start, said, (About.TITLE, *texts))
+        say_all(about, texts)
         said = orca.mark()
         # Tab leads to the link, whose text was read with the others, between the maker and
         # the licence.
         press("Tab", window=about)
         said = orca.wait_said(LINK, said)
         link_text = LINK.search(orca.since(said - 1)[0]).group(1)
-        maker, licence = map(orca.as_said, About.TEXTS[1:3])
+        maker, licence = map(orca.as_said, texts[1:3])
         between = opening[opening.find(maker):opening.find(licence)]
         if f" {link_text}. " not in between:
             raise AssertionError(f"the link {link_text!r} should be read between the maker and "

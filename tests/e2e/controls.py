@@ -122,9 +122,13 @@ class About:
     """Form3, the About window."""
 
     TITLE = "About"
-    # What a screen reader reads as the window opens, in this order: the link's text and the
-    # maker's credits are configured, so only their fixed parts are here.
-    TEXTS = ("QEM Zerudazer.", "Vytvořil : ", "Licence.", "Copyright © ", "v1.0 Id.:58403.")
+    # What a screen reader reads as the window opens, in this order: the link's text, the
+    # maker's credits and the version are configured, so only their fixed parts are here.
+    @staticmethod
+    def texts(version):
+        return ("QEM Zerudazer.", "Vytvořil : ", "Licence.", "Copyright © ",
+                f"v{version} Id.:58403.")
+
     LINK = Control("link")  # Label5, named by its configured text
     HELP = Control("push button", "Nápověda")  # Command1
 

@@ -87,12 +87,13 @@ def table(rows, seconds=SECONDS):
 class Case:
     """What a case is given: the session, and the program to start in it."""
 
-    def __init__(self, session, program_type, binary, link_url=None, app_id=None,
+    def __init__(self, session, program_type, binary, link_url=None, version=None, app_id=None,
                  installed=None):
         self.session = session
         self.program_type = program_type
         self.binary = binary
         self.link_url = link_url
+        self.version = version
         self.app_id = app_id
         # The prefix the program is installed in, where a suite is given one.
         self.installed = installed
@@ -116,6 +117,7 @@ def arguments(doc):
     parser.add_argument("--list", action="store_true",
                         help="print the names of the cases that would run, and start nothing")
     parser.add_argument("--link-url", help="the address the About window's link opens")
+    parser.add_argument("--version", help="the program's version, which the About window shows")
     parser.add_argument("program", nargs="?", help="the program under test")
     parser.add_argument("cases", nargs="*", help="run only the cases whose names hold these")
     return parser
@@ -138,7 +140,7 @@ def run(server, args, session_type, program_type, **options):
     if not args.program:
         sys.exit("the program under test is missing (only --list runs without it)")
     return run_cases(cases, session_type, lambda session: Case(
-        session, program_type, args.program, args.link_url, **options))
+        session, program_type, args.program, args.link_url, args.version, **options))
 
 
 class CaseTimeout(Exception):

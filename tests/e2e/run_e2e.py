@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The built program in a real X server, driven only from outside, as a person drives it.
 
-Usage: run_e2e.py [--list] [--link-url URL] PROGRAM [CASE-SUBSTRING...]
+Usage: run_e2e.py [--list] [--link-url URL] [--version VERSION] PROGRAM [CASE-SUBSTRING...]
 
 Runs the cases that hold on X11 (cases.py), each afresh in one shared Xvfb + openbox session
 with a time bound of its own. Prints one line per case and closes with "N passed, N failed";
