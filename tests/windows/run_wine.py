@@ -52,7 +52,7 @@ class Session(xsession.Session):
 
     def wine_env(self, locale):
         """The environment of a Wine program under the locale, in that locale's prefix."""
-        return self.prefixes[locale["LANG"]]
+        return dict(self.prefixes[locale["LANG"]])
 
     def _boot(self, locale):
         env = dict(self.env)
