@@ -1,8 +1,11 @@
 #include "numberbox.h"
 
+#include <QFocusEvent>
+#include <QMetaObject>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <utility>
 
 namespace Zerudazer {
 
@@ -17,6 +20,50 @@ NumberBox::NumberBox(QWidget *parent)
     : QLineEdit(parent)
 {
     setLayoutDirection(Qt::LeftToRight);
+}
+
+bool NumberBox::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ContextMenu:
+        // Keys typed before the selection came still replace the whole text.
+        selectOnFocus();
+        break;
+    case QEvent::FocusOut:
+        m_selectsOnFocus = false;
+        break;
+    default:
+        break;
+    }
+    return QLineEdit::event(event);
+}
+
+void NumberBox::focusInEvent(QFocusEvent *event)
+{
+    // A line edit taken by the keyboard selects its whole text, and Qt tells a screen reader
+    // of that selection before it tells it of the focus: Orca 51 then takes the box for
+    // focused already and says nothing of it (measured with Qt 6.11 under load). The text is
+    // selected once the focus has been told, or at the next key, whichever comes first.
+    const Qt::FocusReason reason = event->reason();
+    if ((reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason
+         && reason != Qt::ShortcutFocusReason)
+        || hasSelectedText())
+        return QLineEdit::focusInEvent(event);
+    QFocusEvent unselecting(event->type(), Qt::OtherFocusReason);
+    QLineEdit::focusInEvent(&unselecting);
+    m_selectsOnFocus = true;
+    QMetaObject::invokeMethod(this, &NumberBox::selectOnFocus, Qt::QueuedConnection);
+}
+
+void NumberBox::selectOnFocus()
+{
+    if (std::exchange(m_selectsOnFocus, false))
+        selectAll();
 }
 
 void NumberBox::setExponent(const QString &exponent)

@@ -27,9 +27,13 @@ public:
     QString shownText() const;
 
 protected:
+    bool event(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // Selects the whole text if a focus taken by the keyboard still asks for it.
+    void selectOnFocus();
     // Where the text is painted, for a text as tall as the one given.
     QRect lineRect(const QString &shown) const;
     QRect contentsRect() const;
@@ -38,6 +42,7 @@ private:
     std::optional<QString> elided() const;
 
     QString m_exponent = QStringLiteral("E");
+    bool m_selectsOnFocus = false;
 };
 
 } // namespace Zerudazer

@@ -38,6 +38,8 @@ private slots:
     void infoWindowsReadWhole_data();
     void infoWindowsReadWhole();
     void reverseIsAnnounced();
+    void focusIsToldFirst_data();
+    void focusIsToldFirst();
 
 private:
     QString description(QWidget *widget) const
@@ -299,6 +301,47 @@ void TestAccessibility::reverseIsAnnounced()
     form->apply(*select({Category::Rychlost, 2}));
     QTest::mouseClick(reverse, Qt::LeftButton);
     QCOMPARE(announced->text(QAccessible::Name), "QEM - Teplota K=>°F");
+}
+
+void TestAccessibility::focusIsToldFirst_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Tab to the input box") << "Command3" << Qt::KeyboardModifiers() << "Text1" << "";
+    QTest::newRow("Tab to the result box") << "Text1" << Qt::KeyboardModifiers() << "Text2" << "";
+    QTest::newRow("shift+Tab to the input box")
+        << "Text2" << Qt::KeyboardModifiers(Qt::ShiftModifier) << "Text1" << "";
+    QTest::newRow("typed before the selection came")
+        << "Command3" << Qt::KeyboardModifiers() << "Text1" << "37";
+}
+
+// A box that the keyboard moves to selects its whole text, but only once a screen reader has
+// been told of the focus: one told of the selection first takes the box for focused already and
+// says nothing. Qt tells of the focus as the focus change ends, after the box's focus-in.
+void TestAccessibility::focusIsToldFirst()
+{
+    QFETCH(QString, from);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QLineEdit *target = text(qPrintable(box));
+    form->findChild<QWidget *>(from)->setFocus();
+    QCoreApplication::processEvents();
+    QVERIFY(!target->text().isEmpty());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QVERIFY(!target->hasSelectedText());
+    if (typed.isEmpty()) {
+        QTRY_VERIFY(target->hasSelectedText());
+        QCOMPARE(target->selectedText(), target->text());
+    } else {
+        // Keys on their way as the focus came still type over the whole text.
+        QTest::keyClicks(target, typed);
+        QCOMPARE(target->text(), typed);
+    }
 }
 
 QTEST_MAIN(TestAccessibility)
