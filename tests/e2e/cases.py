@@ -39,9 +39,16 @@ def enter(p, text):
 
 
 def paste(p, text):
+    """Pastes text into the input box, and returns once the program has taken it."""
+    if p.text(Main.INPUT) == text:
+        raise ValueError(f"the input box holds {text!r} already: its paste would show nothing")
     p.session.offer_clipboard(text)
     p.click(p.main, Main.INPUT)
     p.session.keys(p.main, "ctrl+a", "ctrl+v")
+    # The program reads the clipboard when it handles ctrl+v, which on a loaded machine can
+    # be after the next step has put something else there (a copy's marker, which it would
+    # then paste): nothing touches the clipboard until the box holds the text.
+    wait_until(f"the input box to hold the pasted {text!r}", lambda: p.text(Main.INPUT) == text)
 
 
 def handled(p):

@@ -123,7 +123,7 @@ class ProcessSession:
     """A display server of our own and the programs started in it; a context manager that
     tidies up fully. Subclasses start the server in _start() and drive it with their tools:
     windows, title, active_window, activate, click, keys, type, close_window, move, grab,
-    offer_clipboard, clipboard."""
+    offer_clipboard (which gives the process offering the text), clipboard."""
 
     TOOLS = ()
     HOME_PREFIX = "zerudazer-e2e-"
@@ -234,7 +234,7 @@ class ProcessSession:
         """Clicks a text box, selects all and copies it; gives what landed on the clipboard."""
         # A marker first, so a copy that has not arrived yet is never mistaken for one.
         marker = "(nothing copied yet)"
-        self.offer_clipboard(marker)
+        offer = self.offer_clipboard(marker)
         self.click(window, point)
         self.keys(window, "ctrl+a", "ctrl+c")
 
@@ -242,7 +242,15 @@ class ProcessSession:
             text = self.clipboard()
             return None if text == marker else (text,)
 
-        return wait_until("the copied text", copied)[0]
+        try:
+            return wait_until("the copied text", copied)[0]
+        except AssertionError as error:
+            # The marker's owner ends once another program takes the clipboard: a copy that
+            # never came keeps it, a copy of the marker itself (pasted earlier) ends it.
+            taken = "ended: the copy was of the marker" if offer.poll() is not None else (
+                "still owns the clipboard: nothing was copied")
+            raise AssertionError(f"{error}; the process offering the marker {taken}. The "
+                                 f"programs' output ends:\n{self.log_tail()}") from None
 
 
 class Program:
@@ -278,6 +286,13 @@ class Program:
             return found and found[0]
 
         return wait_until(f"a {kind} {name!r} in the AT-SPI registry", registered)
+
+    def text(self, control):
+        """The text of one of its text boxes, as its accessibility tree has it now."""
+        tree = self.reader.tree(self.process.pid)
+        found = tree and [n for n in walk(tree) if role(n) == control.role
+                          and n["name"] == control.name]
+        return found[0]["text"] if found else None
 
     def controls_of(self, window):
         """The controls of one of its windows, as its accessibility tree places them."""

@@ -290,9 +290,10 @@ class Views:
 
     def offer_clipboard(self, text):
         """Puts text on the clipboard, owned by a wl-copy that ends once someone else copies."""
-        self.spawn(["wl-copy", "--foreground", "--type", "text/plain;charset=utf-8", "--",
-                    text])
+        process = self.spawn(["wl-copy", "--foreground", "--type", "text/plain;charset=utf-8",
+                              "--", text])
         wait_until(f"the clipboard to hold {text!r}", lambda: self.clipboard() == text)
+        return process
 
     def clipboard(self):
         return self.run("wl-paste", "--no-newline", check=False)
