@@ -66,8 +66,10 @@ def wait_result(p, expected):
 
     try:
         wait_until("the result", shows)
-    except AssertionError:
-        raise AssertionError(f"result box: expected {expected!r}, it shows {shown[0]!r}")
+    except AssertionError as error:
+        # The last copy that came, and why the wait ended: a copy that never came says why.
+        raise AssertionError(f"result box: expected {expected!r}, it shows {shown[0]!r} "
+                             f"({error})") from None
 
 
 def wait_ticks(p, window, changes=2):
