@@ -615,6 +615,7 @@ def orca(t):
         def read_result(said, value):
             # On from the input box to the result box and to "<=>": the value is read whole.
             converted(value)
+            orca.wait_caught_up("Výsledek", value)
             start = said
             press("Tab")
             said = orca.wait_said(value, said)

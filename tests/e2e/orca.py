@@ -33,6 +33,10 @@ VERSION = re.compile(r" - (?:ORCA: Launching|DEBUGGING TOOLS MANAGER: Orca) vers
 # it; the speech server still gets the text as it was. What this Orca said is kept so throughout,
 # say-all's pieces too, and so are the texts looked for in it.
 TIGHTENED = re.compile(r" (?=[,.:)\]])")
+# Orca 48 and 51 handle what they hear from a queue, in order of priority, and log each event
+# as it joins the queue and as it leaves it, by a counter.
+QUEUED = re.compile(r" - EVENT MANAGER: Queued (.*) counter: (\d+)$")
+DEQUEUED = re.compile(r" - EVENT MANAGER: Dequeued .* counter: (\d+)$")
 # Orca 48's speech generator keeps what it worked out for each object, its description and its
 # text among it, and drops it all on a two-second timer whatever change events came meanwhile.
 # Orca 51 keeps it in caches of its cache manager, each dropped on the same timer of its own,
@@ -120,6 +124,8 @@ class Orca:
         self.said = []  # what Orca spoke, in order
         self.version = None
         self.forgotten = []  # len(said) at each drop of the speech generator's memory
+        self.heard = []  # each event queued, as the log gives it
+        self.queued = set()  # the counters of the events queued and not yet handled
         self.saying_all = False  # the last utterance is a say-all's, which its pieces join
         self.piece_next = False  # the next speech server's text is a say-all piece
         self.lock = threading.Lock()
@@ -215,6 +221,11 @@ class Orca:
                         self.saying_all, self.piece_next = True, False
                     elif FORGOTTEN.search(text):
                         self.forgotten.append(len(self.said))
+                    elif queued := QUEUED.search(text):
+                        self.heard.append(queued.group(1))
+                        self.queued.add(int(queued.group(2)))
+                    elif dequeued := DEQUEUED.search(text):
+                        self.queued.discard(int(dequeued.group(1)))
                     elif self.version is None and (version := VERSION.search(text)):
                         self.version = int(version.group(1))
 
@@ -246,6 +257,24 @@ class Orca:
                 return any(at >= mark for at in self.forgotten)
 
         wait_until("Orca to drop what it worked out before", forgotten)
+
+    def wait_caught_up(self, name, text):
+        """Waits until Orca has heard that the text box of that name now holds text, and has
+        handled everything it heard till then. Orca 51, running behind a slow program, handles
+        the caret move of a box's new text only once the box may have the focus; it then takes
+        that move for the focus and says nothing of the focus itself. Orca 43 logs no queue."""
+        if self.version is None:
+            raise AssertionError("Orca's log gave no version")
+        if self.version <= 43:
+            return
+        change = re.compile(r"^object:text-changed:insert for \[[^]]*'" + re.escape(name)
+                            + r"'.*, " + re.escape(text) + r"\) priority")
+
+        def caught_up():
+            with self.lock:
+                return not self.queued and any(change.search(event) for event in self.heard)
+
+        wait_until(f"Orca to hear {text!r} in {name!r} and catch up", caught_up)
 
     def as_said(self, text):
         """text as it stands among what this Orca said, once Orca says it."""

@@ -48,7 +48,7 @@ class Session(ProcessSession):
         os.close(write_end)
         number = read_line(read_end)
         if not number.isdigit():
-            raise RuntimeError("Xvfb did not start")
+            raise RuntimeError("Xvfb did not start:\n" + self.log_tail())
         self.display = ":" + number
         self.env["DISPLAY"] = self.display
 
