@@ -21,7 +21,7 @@ import time
 import session
 import xsession
 from wlsession import Views
-from session import Image, wait_until
+from session import STARTING, Image, wait_until
 
 # The KWin that a user has carries a file capability (CAP_SYS_RESOURCE); a normal user's
 # kwin_wayland refuses to start from such a binary when its environment is not a login's.
@@ -124,7 +124,7 @@ class NestedSession(Views, xsession.Session):
                 raise RuntimeError(f"{compositor.args[0]} ended at start:\n" + self.log_tail())
             return os.path.exists(path)
 
-        wait_until(f"{os.path.basename(compositor.args[0])}'s socket", listening)
+        wait_until(f"{os.path.basename(compositor.args[0])}'s socket", listening, STARTING)
         return path
 
     def windows(self, pid):
@@ -186,7 +186,7 @@ class KdeSession(NestedSession):
         socket = self.wait_socket(self.window_manager, "wayland-kde")
         wait_until("KWin's scripting", lambda: self.run(
             "gdbus", "introspect", "--session", "--dest", "org.kde.KWin", "--object-path",
-            "/Scripting", check=False))
+            "/Scripting", check=False), STARTING)
         return socket
 
     def close(self):
@@ -390,7 +390,7 @@ class GnomeSession(NestedSession):
             auth = [n for n in os.listdir(runtime) if n.startswith(".mutter-Xwaylandauth")]
             return display and auth and (display[1].decode(), os.path.join(runtime, auth[0]))
 
-        display, auth = wait_until("mutter's Xwayland", xwayland)
+        display, auth = wait_until("mutter's Xwayland", xwayland, STARTING)
         self.clipboard_env = dict(self.env, DISPLAY=display, XAUTHORITY=auth)
         self.park_pointer()
         return socket
@@ -591,7 +591,7 @@ class KdeX11Session(xsession.Session):
                  f"{{'DISPLAY': '{self.display}'}}")
         self.window_manager = self.spawn(["kwin_x11", "--replace"])
         wait_until("kwin_x11", lambda: "window id" in self.run(
-            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False))
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False), STARTING)
 
     def frame(self, window):
         """The window's outer frame on screen: x, y, width, height."""

@@ -15,7 +15,7 @@ import subprocess
 import threading
 import tty
 
-from session import PATIENCE, stop, wait_until
+from session import PATIENCE, STARTING, stop, wait_until
 
 TOOLS = ("orca", "speech-dispatcher", "espeak-ng")
 # One utterance of the log: SPEECH OUTPUT: 'text', and maybe the voice's settings after it.
@@ -150,7 +150,7 @@ class Orca:
             self.processes.append(session.spawn(
                 ["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
                  "--log-dir", session.home, "--socket-path", socket], env=env))
-            wait_until("speech-dispatcher's socket", lambda: os.path.exists(socket), 15)
+            wait_until("speech-dispatcher's socket", lambda: os.path.exists(socket), STARTING)
             master, terminal = os.openpty()
             self.fds = [master, terminal]
             tty.setraw(terminal)
@@ -167,8 +167,8 @@ class Orca:
                                          + session.log_tail())
                 return self.said
 
-            wait_until("Orca to start speaking", started)
-            self.wait_said("Screen reader on", 0)
+            wait_until("Orca to start speaking", started, STARTING)
+            self.wait_said("Screen reader on", 0, STARTING)
         except BaseException:
             self.close()
             raise

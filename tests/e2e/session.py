@@ -49,6 +49,9 @@ def stop(processes, grace):
 # the program among them. Waits end as soon as what they wait for comes, so a passing run is
 # no slower for it.
 PATIENCE = 30.0
+# How long a display server, compositor or window manager may take to come up. With the
+# package builds and four other suites on two cores, kwin_x11 once took more than PATIENCE.
+STARTING = 4 * PATIENCE
 
 
 def wait_until(what, predicate, timeout=PATIENCE):
@@ -63,7 +66,7 @@ def wait_until(what, predicate, timeout=PATIENCE):
         time.sleep(0.02)
 
 
-def read_line(fd, timeout=PATIENCE):
+def read_line(fd, timeout=STARTING):
     """The first line a started server writes to a pipe, stripped; the pipe is closed after."""
     deadline = time.monotonic() + timeout
     written = b""

@@ -29,7 +29,7 @@ import tempfile
 import time
 
 import session
-from session import Image, ProcessSession, wait_until
+from session import STARTING, Image, ProcessSession, wait_until
 
 TOOLS = ("dbus-daemon", "sway", "swaymsg", "grim", "wtype", "wl-copy", "wl-paste")
 
@@ -336,18 +336,18 @@ class Session(Views, ProcessSession):
             ipc = [n for n in names if n.startswith("sway-ipc.") and n.endswith(".sock")]
             return (wayland[0], ipc[0]) if wayland and ipc else None
 
-        wayland, ipc = wait_until("sway's sockets", sockets)
+        wayland, ipc = wait_until("sway's sockets", sockets, STARTING)
         self.env["WAYLAND_DISPLAY"] = os.path.join(self.compositor_dir, wayland)
         self.env["SWAYSOCK"] = os.path.join(self.compositor_dir, ipc)
         wait_until("sway's output", lambda: any(
             o["active"] for o in json.loads(self.run("swaymsg", "-r", "-t", "get_outputs",
-                                                     check=False) or "[]")))
+                                                     check=False) or "[]")), STARTING)
 
         self.spawn(["wtype", "-s", "3600000"])
         self.pointer = VirtualPointer(self.env["WAYLAND_DISPLAY"], *self.size)
         wait_until("a keyboard and a pointer on the seat", lambda: all(
             {"keyboard", "pointer"} <= {d["type"] for d in seat["devices"]}
-            for seat in json.loads(self.run("swaymsg", "-r", "-t", "get_seats"))))
+            for seat in json.loads(self.run("swaymsg", "-r", "-t", "get_seats"))), STARTING)
 
     def close(self):
         if self.pointer:

@@ -10,7 +10,7 @@ import os
 import subprocess
 
 import session
-from session import Image, ProcessSession, end_with_parent, read_line, wait_until
+from session import STARTING, Image, ProcessSession, end_with_parent, read_line, wait_until
 
 # Starts the X server, as every script here that needs one does.
 XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "xvfb.sh")
@@ -39,7 +39,7 @@ class Session(ProcessSession):
         self.start_xvfb()
         self.window_manager = self.spawn(["openbox", "--sm-disable"])
         wait_until("openbox", lambda: "window id" in self.run(
-            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False))
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False), STARTING)
 
     def start_xvfb(self):
         """Starts Xvfb on a free display, for the session's programs."""
