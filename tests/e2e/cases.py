@@ -594,6 +594,7 @@ def orca(t):
         said = orca.wait_said(button("Obrátit převod"), said)
 
         def press(*keys, window=p.main):
+            orca.wait_caught_up()
             p.session.keys(window, *keys)
 
         def read_values(start, end, value, box):

@@ -37,6 +37,8 @@ TIGHTENED = re.compile(r" (?=[,.:)\]])")
 # as it joins the queue and as it leaves it, by a counter.
 QUEUED = re.compile(r" - EVENT MANAGER: Queued (.*) counter: (\d+)$")
 DEQUEUED = re.compile(r" - EVENT MANAGER: Dequeued .* counter: (\d+)$")
+# A queue cleared, as while Orca loads its settings, drops its events without a word for each.
+CLEARED = re.compile(r" - EVENT MANAGER: Pause queueing: \w+\s?\. Clear queue: True")
 # Orca 48's speech generator keeps what it worked out for each object, its description and its
 # text among it, and drops it all on a two-second timer whatever change events came meanwhile.
 # Orca 51 keeps it in caches of its cache manager, each dropped on the same timer of its own,
@@ -226,6 +228,8 @@ class Orca:
                         self.queued.add(int(queued.group(2)))
                     elif dequeued := DEQUEUED.search(text):
                         self.queued.discard(int(dequeued.group(1)))
+                    elif CLEARED.search(text):
+                        self.queued.clear()
                     elif self.version is None and (version := VERSION.search(text)):
                         self.version = int(version.group(1))
 
@@ -258,23 +262,29 @@ class Orca:
 
         wait_until("Orca to drop what it worked out before", forgotten)
 
-    def wait_caught_up(self, name, text):
-        """Waits until Orca has heard that the text box of that name now holds text, and has
-        handled everything it heard till then. Orca 51, running behind a slow program, handles
-        the caret move of a box's new text only once the box may have the focus; it then takes
-        that move for the focus and says nothing of the focus itself. Orca 43 logs no queue."""
+    def wait_caught_up(self, name=None, text=None):
+        """Waits until Orca has handled every event it heard, as a listener does before the next
+        key, and, given a box's name and a text, until it has heard that the box holds the text.
+        Orca 48 and 51 handle what they hear in order of priority: running behind a slow program,
+        Orca 51 handles the caret move of a box's new text only once Tab may have put the focus
+        there, takes that move for the focus and says nothing of the focus itself; Orca 48 speaks
+        a window's late name and description changes over its say-all, which then stops.
+        Orca 43 logs no queue."""
         if self.version is None:
             raise AssertionError("Orca's log gave no version")
         if self.version <= 43:
             return
-        change = re.compile(r"^object:text-changed:insert for \[[^]]*'" + re.escape(name)
-                            + r"'.*, " + re.escape(text) + r"\) priority")
+        change = text is not None and re.compile(
+            r"^object:text-changed:insert for \[[^]]*'" + re.escape(name) + r"'.*, "
+            + re.escape(text) + r"\) priority")
 
         def caught_up():
             with self.lock:
-                return not self.queued and any(change.search(event) for event in self.heard)
+                return not self.queued and (
+                    not change or any(change.search(event) for event in self.heard))
 
-        wait_until(f"Orca to hear {text!r} in {name!r} and catch up", caught_up)
+        wait_until("Orca to catch up" + (f" and hear {text!r} in {name!r}" if change else ""),
+                   caught_up)
 
     def as_said(self, text):
         """text as it stands among what this Orca said, once Orca says it."""
