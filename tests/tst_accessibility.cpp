@@ -328,6 +328,8 @@ void TestAccessibility::focusIsToldFirst()
     QFETCH(QString, typed);
     QLineEdit *target = text(qPrintable(box));
     form->findChild<QWidget *>(from)->setFocus();
+    // The result is in place before the focus comes, so no later tick rewrites the box.
+    form->tick();
     QCoreApplication::processEvents();
     QVERIFY(!target->text().isEmpty());
 
