@@ -126,7 +126,8 @@ class ProcessSession:
     """A display server of our own and the programs started in it; a context manager that
     tidies up fully. Subclasses start the server in _start() and drive it with their tools:
     windows, title, active_window, activate, click, keys, type, close_window, move, grab,
-    offer_clipboard (which gives the process offering the text), clipboard."""
+    offer_clipboard (which gives what offers the text), clipboard (None where nothing could be
+    read)."""
 
     TOOLS = ()
     HOME_PREFIX = "zerudazer-e2e-"
@@ -243,17 +244,22 @@ class ProcessSession:
 
         def copied():
             text = self.clipboard()
-            return None if text == marker else (text,)
+            return None if text in (marker, None) else (text,)
 
         try:
             return wait_until("the copied text", copied)[0]
         except AssertionError as error:
-            # The marker's owner ends once another program takes the clipboard: a copy that
-            # never came keeps it, a copy of the marker itself (pasted earlier) ends it.
-            taken = "ended: the copy was of the marker" if offer.poll() is not None else (
-                "still owns the clipboard: nothing was copied")
-            raise AssertionError(f"{error}; the process offering the marker {taken}. The "
-                                 f"programs' output ends:\n{self.log_tail()}") from None
+            # The marker's owner loses the clipboard once another program takes it: a copy that
+            # never came leaves it there, a copy of the marker itself (pasted earlier) does not.
+            taken = "still owns the clipboard: nothing was copied" if self.offering(offer) else (
+                "has lost it: the copy was of the marker")
+            raise AssertionError(f"{error}; the marker's owner {taken}. The programs' output "
+                                 f"ends:\n{self.log_tail()}") from None
+
+    def offering(self, offer):
+        """Whether what offer_clipboard gave still owns the clipboard: a process offering the
+        text owns it until it ends."""
+        return offer.poll() is None
 
 
 class Program:

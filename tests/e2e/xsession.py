@@ -16,6 +16,8 @@ from session import STARTING, Image, ProcessSession, end_with_parent, read_line,
 XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "xvfb.sh")
 
 TOOLS = ("dbus-daemon", "Xvfb", "openbox", "xdotool", "xprop", "wmctrl", "xclip", "import")
+# Writes the clipboard's text to stdout.
+READ_CLIPBOARD = ("xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING")
 
 
 class Session(ProcessSession):
@@ -150,8 +152,7 @@ class Session(ProcessSession):
         return process
 
     def clipboard(self):
-        return self.run("xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING",
-                        check=False, env=self.clipboard_env)
+        return self.run(*READ_CLIPBOARD, check=False, env=self.clipboard_env)
 
 
 class Program(session.Program):

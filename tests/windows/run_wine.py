@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """The Windows build's program under Wine in a real X server, driven from outside.
 
-Usage: run_wine.py --link-url URL PROGRAM.exe [CASE-SUBSTRING...]
+Usage: run_wine.py --link-url URL --offer-text OFFER_TEXT.exe PROGRAM.exe [CASE-SUBSTRING...]
 
 The program is run as a user runs it, with no DLL search path: its folder must hold what it
 needs. Wine runs in prefixes of the session's own, one for each locale, with their servers
 started before it. Its regional settings follow the Unix locale Wine starts under, which the
-cases make for it with localedef, so that no locale need be installed on the machine. Prints
+cases make for it with localedef, so that no locale need be installed on the machine. The
+texts the cases offer on the clipboard are put there by offer_text.exe (offertext.cpp). Prints
 one line per case and closes with "N passed, N failed".
 """
 
 import argparse
+import ctypes
 import os
 import subprocess
 import sys
@@ -27,12 +29,28 @@ from controls import About, Box, Main, Settings  # noqa: E402
 from session import wait_until  # noqa: E402
 
 
+# Xlib, for the one question no tool here answers: which window owns the clipboard.
+XLIB = ctypes.CDLL("libX11.so.6")
+XLIB.XOpenDisplay.restype = ctypes.c_void_p
+XLIB.XOpenDisplay.argtypes = [ctypes.c_char_p]
+XLIB.XInternAtom.restype = ctypes.c_ulong
+XLIB.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+XLIB.XGetSelectionOwner.restype = ctypes.c_ulong
+XLIB.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+XLIB.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+
 class Session(xsession.Session):
     """Xvfb and openbox, with a Wine prefix for each locale, whose server runs as long as the
     session."""
 
     TOOLS = xsession.TOOLS + ("wine", "wineserver", "wineboot", "localedef")
 
+    def __init__(self, offer_text):
+        super().__init__()
+        self.offer_text = offer_text
+        # The prefix of the program started last, whose clipboard the cases use.
+        self.program_env = None
 
     def _start(self):
         super()._start()
@@ -76,6 +94,40 @@ class Session(xsession.Session):
                        stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, check=True,
                        timeout=60)
 
+    def offer_clipboard(self, text):
+        """Puts text on the Windows clipboard of the program's prefix, from where Wine gives it to
+        X; gives the X window that serves it.
+
+        Offered from X, the text would reach that clipboard only when Wine's bridge takes it in.
+        On a loaded machine that can come after the program's own copy, which it then replaces,
+        and the copy never comes: the bridge, started anew with each program's desktop, takes
+        X's clipboard in once it runs (measured on Wine 8.0). offer_text.exe waits for it."""
+        self.run("wine", self.offer_text, input=text.encode(), env=self.program_env)
+        wait_until(f"the clipboard to hold {text!r}", lambda: self.clipboard() == text)
+        return self.clipboard_owner()
+
+    def clipboard(self):
+        # Wine serves each change of the Windows clipboard from a new X window, and refuses a
+        # read that reached the one before: nothing was read then, and the next read may be.
+        result = subprocess.run(xsession.READ_CLIPBOARD, env=self.clipboard_env,
+                                capture_output=True, timeout=session.PATIENCE,
+                                preexec_fn=session.end_with_parent)
+        return result.stdout.decode() if result.returncode == 0 else None
+
+    def offering(self, offer):
+        # Wine serves each change of the Windows clipboard from an X window of its own.
+        return self.clipboard_owner() == offer
+
+    def clipboard_owner(self):
+        """The X window that owns the clipboard, 0 for none."""
+        display = XLIB.XOpenDisplay(self.display.encode())
+        if not display:
+            raise AssertionError(f"cannot open the X display {self.display}")
+        try:
+            return XLIB.XGetSelectionOwner(display, XLIB.XInternAtom(display, b"CLIPBOARD", 0))
+        finally:
+            XLIB.XCloseDisplay(display)
+
     def close(self):
         for env in getattr(self, "prefixes", {}).values():
             subprocess.run(["wineserver", "-k"], env=env, stdin=subprocess.DEVNULL,
@@ -105,6 +157,7 @@ class Program(session.Program):
         env = session.wine_env(locale)
         if path_first:
             env["PATH"] = path_first + os.pathsep + env["PATH"]
+        session.program_env = env
         self.process = session.spawn(["wine", binary], env=env)
         self.main = self.wait_window(lambda title: title, "the main window", timeout=30)
 
@@ -166,11 +219,12 @@ CASES = [
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--link-url", required=True)
+    parser.add_argument("--offer-text", required=True, help="offer_text.exe")
     parser.add_argument("program")
     parser.add_argument("cases", nargs="*")
     args = parser.parse_args(argv[1:])
     cases = [c for c in CASES if not args.cases or any(w in c.name for w in args.cases)]
-    return run_cases(cases, Session,
+    return run_cases(cases, lambda: Session(args.offer_text),
                      lambda session: Case(session, Program, args.program, args.link_url))
 
 
