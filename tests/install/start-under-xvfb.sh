@@ -75,18 +75,37 @@ esac
 size=$(xwininfo -id "$window" | sed -n 's/^ *Width: *//p; s/^ *Height: *//p' | tr '\n' ' ')
 width=${size%% *} height=${size#* }
 height=${height% }
-click() { xdotool mousemove --window "$window" "$1" $((height / 4)) click 1; }
+# Two clicks on one spot closer than the double-click time would open a box's pop-up, so
+# each click lands 8 px from the last one.
+clicks=0
+click() {
+    clicks=$((clicks + 1))
+    xdotool mousemove --window "$window" $(($1 + clicks % 2 * 8)) $((height / 4)) click 1
+}
+copy() { # the box's x; sets text to what came on the clipboard
+    click "$1"
+    xdotool key ctrl+a ctrl+c
+    text=$(timeout 5 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null || true)
+}
 click $((width / 5))
 xdotool key ctrl+a type 100
 copied() {
-    click $((width * 3 / 4))
-    xdotool key ctrl+a ctrl+c
-    result=$(timeout 5 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null || true)
+    copy $((width * 3 / 4))
+    result=$text
     [ "$result" = 212 ]
 }
 if wait_for copied; then
     echo "ok: 100 converts to $result"
 else
-    echo "FAIL: 100 converts to '$result', expected 212"; status=1
+    # What the input box holds; until its own copy lands, the clipboard gives the result's.
+    held() {
+        copy $((width / 5))
+        input=$text
+        [ "$input" != "$result" ]
+    }
+    wait_for held || true
+    echo "FAIL: 100 converts to '$result', expected 212; the input box holds '$input'"
+    cat "$work/app.log"
+    status=1
 fi
 exit $status
