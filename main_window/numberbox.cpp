@@ -46,9 +46,10 @@ bool NumberBox::event(QEvent *event)
 void NumberBox::focusInEvent(QFocusEvent *event)
 {
     // A line edit taken by the keyboard selects its whole text, and Qt tells a screen reader
-    // of that selection before it tells it of the focus: Orca 51 then takes the box for
-    // focused already and says nothing of it (measured with Qt 6.11 under load). The text is
-    // selected once the focus has been told, or at the next key, whichever comes first.
+    // of that selection's caret move before it tells it of the focus: Orca 51 then takes the
+    // move for the focus and says nothing of the focus itself (measured with Qt 6.11 and the
+    // sanitizer build). The text is selected once the focus has been told, or at the next key,
+    // whichever comes first.
     const Qt::FocusReason reason = event->reason();
     if ((reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason
          && reason != Qt::ShortcutFocusReason)
