@@ -35,6 +35,7 @@ if [ "${1:-}" = --in-root ]; then
     options="parallel=$jobs${profile:+ $profile}"
     # A network namespace of its own, where only loopback is up, as on a buildd.
     status=0
+    # shellcheck disable=SC2016 # the inner shells expand their own arguments
     unshare --net sh -c 'ip link set lo up && exec chroot --userspec=1000:1000 "$1" \
         env -i PATH=/usr/bin:/bin HOME=/nonexistent LC_ALL=C.UTF-8 \
             DEB_BUILD_OPTIONS="$2" DEB_BUILD_PROFILES="$3" \
@@ -56,11 +57,11 @@ if [ "${1:-}" = --in-root ]; then
     exit 0
 fi
 
-command -v mmdebstrap >/dev/null && command -v arch-test >/dev/null || {
+if ! command -v mmdebstrap >/dev/null || ! command -v arch-test >/dev/null; then
     apt-get -o DPkg::Lock::Timeout=900 update -q
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
         mmdebstrap arch-test
-}
+fi
 
 # One source package for every build, of what the checkout holds.
 work=$project/build/buildd
@@ -83,11 +84,12 @@ for target in "$@"; do
     rm -rf "$out"
     mkdir -p "$out"
     cp -r "$source" "$out/source"
-    old_ifs=$IFS
-    IFS='
-'
-    set -- $(debian_sources "$release")
-    IFS=$old_ifs
+    # One argument a suite, as mmdebstrap takes them.
+    sources=$(debian_sources "$release")
+    set --
+    while read -r line; do set -- "$@" "$line"; done <<EOF
+$sources
+EOF
     start=$(date +%s)
     status=ok
     mmdebstrap --variant=buildd --architectures="$arch" --quiet \

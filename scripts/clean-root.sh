@@ -27,11 +27,11 @@ fi
 . "$project/scripts/debian-sources.sh"
 sources=$(debian_sources "$release")
 
-command -v mmdebstrap >/dev/null && command -v arch-test >/dev/null || {
+if ! command -v mmdebstrap >/dev/null || ! command -v arch-test >/dev/null; then
     apt-get -o DPkg::Lock::Timeout=900 update -q
     DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900 install -y -q \
         mmdebstrap arch-test
-}
+fi
 
 root="$project/build/clean-root/$release-$user"
 [ "$arch" = "$(dpkg --print-architecture)" ] || root="$project/build/clean-root/$release-$arch-$user"
@@ -46,7 +46,7 @@ end_root_processes() {
 cleanup() {
     end_root_processes
     for m in $mounted; do umount -l "$m" 2>/dev/null || true; done
-    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+    [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT INT TERM
 
@@ -55,17 +55,18 @@ trap cleanup EXIT INT TERM
 grep -o " $root/[^ ]*" /proc/mounts | sort -r | while read -r m; do umount -l "$m" || true; done
 rm -rf --one-file-system "$root"
 mkdir -p "$root"
-IFS='
-'
-set -- $sources
-IFS=' 	
-'
+# One argument a suite, as mmdebstrap takes them.
+set --
+while read -r line; do set -- "$@" "$line"; done <<EOF
+$sources
+EOF
 echo "clean-root: making a fresh $release root ($arch) in $root"
 set -- --architectures="$arch" "$valid_until_option" "$@"
 if [ "$user" = root ]; then
     mmdebstrap --variant=minbase --include=git,make,ca-certificates,locales,xauth \
         "$release" "$root" "$@"
 else
+    # shellcheck disable=SC2016 # mmdebstrap runs each hook with the root as $1
     mmdebstrap --variant=minbase --include=sudo,git,make,ca-certificates,locales,xauth \
         --customize-hook='chroot "$1" useradd --create-home --shell /bin/bash '"$user" \
         --customize-hook='echo "'"$user"' ALL=(ALL) NOPASSWD: ALL" > "$1/etc/sudoers.d/'"$user"'"' \

@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Sourced by clean-root.sh and buildd.sh: the apt sources of a fresh root of a Debian release,
 # from the mirror this machine's own apt sources name.
 
@@ -31,4 +32,5 @@ debian_sources() {
 
 # A mirror's copy of a suite can carry a Release file past its Valid-Until (a snapshot of
 # unstable does within days): the roots accept it, its signature is still checked.
+# shellcheck disable=SC2034 # used by the scripts that source this file
 valid_until_option='--aptopt=Acquire::Check-Valid-Until "false"'

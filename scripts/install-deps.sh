@@ -17,19 +17,20 @@ for group in "$@"; do
     }
     wanted="$wanted $found"
 done
-missing=""
+# The missing ones become the arguments.
+set --
 for pkg in $wanted; do
     status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-    [ "$status" = "install ok installed" ] || missing="$missing $pkg"
+    [ "$status" = "install ok installed" ] || set -- "$@" "$pkg"
 done
-[ -z "$missing" ] && exit 0
-echo "Installing:$missing"
+[ $# -eq 0 ] && exit 0
+echo "Installing: $*"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 $sudo apt-get -o DPkg::Lock::Timeout=900 update -q
 # Through env, so that sudo does not drop it.
 $sudo env DEBIAN_FRONTEND=noninteractive \
-    apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends $missing
+    apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "$@"
 # Font packages refresh the cache of their own folders only; the folders of fonts that came
 # with other packages can be left stale, and a stale system cache is rebuilt by every
 # program a normal user starts, as it cannot write it. Only root can bring it up to date.

@@ -11,7 +11,7 @@ import tempfile
 import time
 
 from atspi import ScreenReader, find, walk
-from harness import CZECH, EVERYWHERE, WAYLAND, X11, case, table
+from harness import CZECH, EVERYWHERE, X11, case, table
 from controls import About, Box, Help, Main, Settings
 from orca import LINK, SAY_ALL_KEY, Orca, button
 from session import PATIENCE, has_ink, lit, wait_until
@@ -305,7 +305,7 @@ CHOICES = [
 
 
 @case("the settings window retitles the main window with each choice", on=EVERYWHERE,
-       seconds=180)
+      seconds=180)
 def settings(t):
     p = t.start()
     enter(p, "1")

@@ -3,6 +3,7 @@
 # shown with its title, its icon and the window class that the menu entry names, and that it
 # converts what is typed into it. The package's autopkgtest runs it too.
 # Usage: start-under-xvfb.sh BINARY
+# shellcheck disable=SC2317,SC2329 # the functions run from the trap and wait_for
 set -eu
 binary=$1
 # The title of the conversion the program starts with.
