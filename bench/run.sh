@@ -60,7 +60,7 @@ paint_cost() {
 for box in program baseline; do
     for focus in focused unfocused; do
         for length in 10 100000; do
-            echo "$(paint_cost $box $focus $length)" >"$work/paint.$box.$focus.$length"
+            paint_cost $box $focus $length >"$work/paint.$box.$focus.$length"
         done
     done
 done
@@ -233,10 +233,10 @@ echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head
     echo "again, then the focus out of the box and back, beside the baseline's (- not within ${answer_limit} s):"
     for size in $answer_sizes; do
         mb=$((size / 1000000))
-        echo "$mb MB: paste to answer (ms)|$(answered program $size paste_ms)|$(answered baseline $size paste_ms)|1.15"
-        echo "  focus out of the box (ms)|$(answered program $size focus_out_ms)|$(answered baseline $size focus_out_ms)|1.15"
-        echo "  focus back into the box (ms)|$(answered program $size focus_in_ms)|$(answered baseline $size focus_in_ms)|1.15"
-        echo "  peak resident memory (MiB)|$(answered program $size peak_kb)|$(answered baseline $size peak_kb)|1.15"
+        echo "$mb MB: paste to answer (ms)|$(answered program "$size" paste_ms)|$(answered baseline "$size" paste_ms)|1.15"
+        echo "  focus out of the box (ms)|$(answered program "$size" focus_out_ms)|$(answered baseline "$size" focus_out_ms)|1.15"
+        echo "  focus back into the box (ms)|$(answered program "$size" focus_in_ms)|$(answered baseline "$size" focus_in_ms)|1.15"
+        echo "  peak resident memory (MiB)|$(answered program "$size" peak_kb)|$(answered baseline "$size" peak_kb)|1.15"
     done
     if [ -n "$wayland" ]; then
         echo "Under Wayland (headless sway), beside the baseline's:"

@@ -31,7 +31,7 @@ run)
     old_ifs=$IFS
     IFS=:
     for dir in $1; do
-        WINEPATH="$WINEPATH${WINEPATH:+;}Z:$(printf '%s' "$dir" | tr / '\\')"
+        WINEPATH="$WINEPATH${WINEPATH:+;}Z:$(printf '%s' "$dir" | tr / '\134')"
     done
     IFS=$old_ifs
     export WINEPATH
