@@ -3,7 +3,8 @@
 
 Sizes below 256 are stored as 32-bit bitmaps, which every reader of icons takes; 256 and above
 as the PNG itself, as Windows stores its own large icons. rsvg-convert writes 8-bit RGB or RGBA
-PNGs, the only kinds read here. Nothing but the pixels goes in, so the same PNGs give the same bytes.
+PNGs, the only kinds read here. Nothing but the pixels goes in, so the same PNGs give the same
+bytes.
 """
 
 import struct

@@ -87,7 +87,7 @@ def yaml_lines(value, indent=""):
 def write_yaml(path, kind, content):
     schema = WINGET_SCHEMA.format(kind=kind, version=WINGET_MANIFEST_VERSION)
     text = [f"# yaml-language-server: $schema={schema}",
-            "# Made by make windows from the built files; only the release's address is set."]
+            "# Made by make windows from the built installer (windows/release.py)."]
     text += yaml_lines({**content, "ManifestType": kind,
                         "ManifestVersion": WINGET_MANIFEST_VERSION})
     path.write_text("\n".join(text) + "\n", encoding="utf-8")
@@ -98,8 +98,9 @@ def write_manifests(facts, installer, archive, out):
     version = facts["version"]
     url = facts["release_url"].rstrip("/")
     common = {"PackageIdentifier": identifier, "PackageVersion": version}
+    default_locale = facts["default_locale"]
     locales = facts["locales"]
-    default_locale = next(iter(locales))
+    locales = {default_locale: locales[default_locale], **locales}
 
     folder = out / "winget" / identifier.replace(".", "/") / version
     folder.mkdir(parents=True, exist_ok=True)
