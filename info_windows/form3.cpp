@@ -38,7 +38,7 @@ void Form3::createControls()
     Image1->setAlignment(Qt::AlignCenter);
 
     Label2 = placeLabel(this, "Label2", fromTwips(1200, 120, 2055, 255),
-                        QStringLiteral("QEM Zerudazer"));
+                        Credits::ProductName.toString());
     Label2->setFont(ptSans(9.75, true));
     Label4 = placeLabel(this, "Label4", fromTwips(1200, 840, 3375, 255),
                         QStringLiteral("Vytvořil : ") + Credits::authorCredit());

@@ -2,7 +2,7 @@
 # make windows: the program for 64-bit Windows, from Debian's own packages. Installs the MinGW-w64
 # toolchain and Wine, builds Qt for Windows once (scripts/windows-qt.sh), cross-builds the
 # program with warnings as errors, runs its suites under Wine and makes, in build/windows/,
-# the portable zip and the installer.
+# the portable zip, its debug zip and the installer, then the winget and scoop manifests of them.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh run test windows
@@ -13,3 +13,4 @@ cmake --build --preset windows
 ctest --preset windows
 cd build/windows
 cpack
+cmake --build . --target windows_manifests
