@@ -92,6 +92,7 @@ class TestCaptions : public QObject
 
 private slots:
     void initTestCase();
+    void scale();
     void captionFits_data();
     void captionFits();
 
@@ -110,6 +111,15 @@ void TestCaptions::initTestCase()
     windows = {form1.get(), new Form2(form1.get(), advanceSettingsWindow), form3, new Form4(form3)};
     for (QWidget *window : std::as_const(windows))
         window->ensurePolished();
+}
+
+// The windows are at the DPI the suite was started at (ZERUDAZER_TEST_DPI, 96 unless told),
+// whether Qt lays them out at that DPI or scales them up from 96 as it does on Windows: a
+// setting that did not take would measure the captions at 96 DPI again.
+void TestCaptions::scale()
+{
+    const int told = qEnvironmentVariableIntValue("ZERUDAZER_TEST_DPI");
+    QCOMPARE(qRound(form1->logicalDpiY() * form1->devicePixelRatioF()), told ? told : 96);
 }
 
 void TestCaptions::addRow(QWidget *control, const QString &caption)

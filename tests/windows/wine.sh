@@ -1,7 +1,8 @@
 #!/bin/sh
 # Wine for the Windows build's tests, in a prefix of the build's own:
 #
-#   wine.sh start PREFIX           makes the prefix and starts its server, which stays
+#   wine.sh start PREFIX [DPI]     makes the prefix and starts its server, which stays; its
+#                                  programs get the DPI as the system's (96 unless told)
 #   wine.sh stop PREFIX            ends the server and every program of the prefix
 #   wine.sh run PREFIX DLL_DIRS PROGRAM [ARGUMENTS...]
 #                                  runs a Qt Test program; DLL_DIRS are the folders of the DLLs
@@ -22,6 +23,10 @@ start)
     mkdir -p "$WINEPREFIX"
     wineserver -p </dev/null >/dev/null 2>&1
     wineboot -i </dev/null >"$WINEPREFIX/wineboot.log" 2>&1
+    if [ $# -gt 0 ]; then
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+            </dev/null >>"$WINEPREFIX/wineboot.log" 2>&1
+    fi
     ;;
 stop)
     wineserver -k 2>/dev/null || true
