@@ -6,12 +6,14 @@ Usage: run_wine.py --link-url URL --offer-text OFFER_TEXT.exe PROGRAM.exe [CASE-
 The program is run as a user runs it, with no DLL search path: its folder must hold what it
 needs. Wine runs in prefixes of the session's own, one for each locale, with their servers
 started before it. Its regional settings follow the Unix locale Wine starts under, which the
-cases make for it with localedef, so that no locale need be installed on the machine. The
-texts the cases offer on the clipboard are put there by offer_text.exe (offertext.cpp). Prints
-one line per case and closes with "N passed, N failed".
+cases make for it with localedef, so that no locale need be installed on the machine; a user's
+own over them are written into the prefix's registry. The texts the cases offer on the
+clipboard are put there by offer_text.exe (offertext.cpp). Prints one line per case and closes
+with "N passed, N failed".
 """
 
 import argparse
+import contextlib
 import ctypes
 import os
 import subprocess
@@ -22,8 +24,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import session  # noqa: E402
 import xsession  # noqa: E402
 import cases  # noqa: E402
-from cases import (ENGLISH, close, enter, expect, open_about, open_settings,  # noqa: E402
-                   wait_result)
+from cases import (ENGLISH, close, enter, expect, input_text, open_about,  # noqa: E402
+                   open_settings, result, wait_result, wait_ticks)
 from harness import CZECH, Case, Registered, X11, run_cases  # noqa: E402
 from controls import About, Box, Main, Settings  # noqa: E402
 from session import wait_until  # noqa: E402
@@ -94,6 +96,22 @@ class Session(xsession.Session):
                        stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, check=True,
                        timeout=60)
 
+    @contextlib.contextmanager
+    def regional_settings(self, locale, values):
+        """The user's own regional settings over the locale's, in its prefix, as Windows'
+        Customize Format dialog writes them, while the context lasts: programs started then
+        read them. The prefix's own are put back after."""
+        env = self.wine_env(locale)
+        saved = os.path.join(self.home, "international.reg")
+        self.run("wine", "reg", "export", INTERNATIONAL, saved, "/y", env=env)
+        try:
+            for name, value in values.items():
+                self.run("wine", "reg", "add", INTERNATIONAL, "/v", name, "/d", value, "/f",
+                         env=env)
+            yield
+        finally:
+            self.run("wine", "reg", "import", saved, env=env)
+
     def offer_clipboard(self, text):
         """Puts text on the Windows clipboard of the program's prefix, from where Wine gives it to
         X; gives the X window that serves it.
@@ -146,6 +164,11 @@ PLACES = {
     Settings.C_K: Box(16, 56, 73, 17),
     About.LINK: Box(80, 80, 12, 17),
 }
+# The main window's lights, from left to right.
+LIGHTS = [Box(8, 72, 41, 9), Box(48, 80, 41, 9), Box(104, 80, 41, 9), Box(144, 72, 41, 9)]
+
+# Where Windows keeps a user's regional settings.
+INTERNATIONAL = r"HKCU\Control Panel\International"
 
 
 class Program(session.Program):
@@ -163,6 +186,9 @@ class Program(session.Program):
 
     def box(self, window, control):
         return PLACES[control]
+
+    def lights(self, window):
+        return LIGHTS
 
 
 class BrowserStandIn(cases.BrowserStandIn):
@@ -185,6 +211,32 @@ def typing(t, locale, typed, expected):
     enter(p, typed)
     wait_result(p, expected)
     alt_f4(p)
+
+
+def regional(t, settings, typed, expected):
+    """Under Czech regional settings with the user's own over them, a typed text converts, or
+    is no number and the result stays what the start's 0 gave."""
+    with t.session.regional_settings(CZECH, settings):
+        p = t.start(CZECH)
+        wait_result(p, "32")
+        enter(p, typed)
+        expect(input_text(p), typed, "input box")
+        if expected is None:
+            wait_ticks(p, p.main)
+            expect(result(p), "32", "result box")
+        else:
+            wait_result(p, expected)
+        alt_f4(p)
+
+
+REGIONAL = [
+    # the user's own settings, typed text, result (None: no number, nor any beginning of it,
+    # which would give a result while the rest is typed)
+    ({"sDecimal": "."}, "1.5", "34.7"),
+    ({"sDecimal": "."}, ",5", None),  # 0,5 under the Czech settings alone
+    ({"sNegativeSign": "\u2212"}, "-40", "\u221240"),
+    ({"sThousand": "."}, "1.000", "1832"),
+]
 
 
 def windows(t):
@@ -213,6 +265,11 @@ CASES = [
                {"locale": ENGLISH, "typed": "37.5", "expected": "99.5"}),
     Registered("the settings and About windows open, the link goes to Windows' shell", windows,
                X11, 120, {}),
+] + [
+    Registered(f"Czech settings, the user's own {settings}: {typed} gives "
+               f"{expected or 'no number'}", regional, X11, 60,
+               {"settings": settings, "typed": typed, "expected": expected})
+    for settings, typed, expected in REGIONAL
 ]
 
 
