@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <cstring>
-#include <limits>
 
 std::optional<Measured> measuredNamed(const char *name)
 {
@@ -20,7 +19,6 @@ std::optional<Measured> measuredNamed(const char *name)
 Boxes measuredBoxes(const QWidget *window)
 {
     const QList<QLineEdit *> boxes = window->findChildren<QLineEdit *>();
-    boxes.at(0)->setMaxLength(std::numeric_limits<int>::max());
     return {boxes.at(0), boxes.at(1)};
 }
 

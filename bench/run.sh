@@ -14,7 +14,7 @@ paintcost=$build/bench/zerudazer-paintcost
 answer=$build/bench/zerudazer-answer
 launches=15
 ticks=450 # ten cycles of the main window's lights
-pasted=1000000
+pasted=32767 # as much as the input box takes
 
 work=$(mktemp -d)
 servers=
@@ -59,7 +59,7 @@ paint_cost() {
 }
 for box in program baseline; do
     for focus in focused unfocused; do
-        for length in 10 100000; do
+        for length in 10 32767; do
             echo "$(paint_cost $box $focus $length)" >"$work/paint.$box.$focus.$length"
         done
     done
@@ -150,24 +150,18 @@ pasted() {
     awk -v key="$2" '$1 == key { print $2 }' "$work/paste.$1"
 }
 
-echo "Pasting 1, 10 and 100 MB into the input box of each (up to half an hour)..." >&2
-# The program and the baseline side by side, each on a display of its own; the 100 MB paste
-# alone, one after the other, as each may take several gigabytes.
-answer_sizes="1000000 10000000 100000000"
+echo "Pasting 1, 10, 50 and 100 MB into the input box of each..." >&2
+# The program and the baseline side by side, each on a display of its own.
+answer_sizes="1000000 10000000 50000000 100000000"
 answer_limit=300
-for size in 1000000 10000000; do
+for size in $answer_sizes; do
     start_server "answer.$size"
     xrun "$display" "$answer" program "$size" "$answer_limit" >"$work/answer.program.$size" &
     answer_program=$!
     start_server "answer_baseline.$size"
     xrun "$display" "$answer" baseline "$size" "$answer_limit" >"$work/answer.baseline.$size" &
-    wait "$answer_program"
-    wait "$!"
-done
-start_server answer.100000000
-for kind in program baseline; do
-    xrun "$display" "$answer" "$kind" 100000000 "$answer_limit" >"$work/answer.$kind.100000000" ||
-        echo "bench: the 100 MB paste into the $kind ended with status $?" >&2
+    wait "$answer_program" || echo "bench: the $size paste into the program ended with $?" >&2
+    wait "$!" || echo "bench: the $size paste into the baseline ended with $?" >&2
 done
 answered() {
     value=$(awk -v key="$3" '$1 == key { print $2 }' "$work/answer.$1.$2")
@@ -226,16 +220,17 @@ echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head
     echo "  of it in the tick, CPU per digit (ms)|$(pasted program key_tick_ms)|$(pasted baseline key_tick_ms)|-"
     echo "Instructions per paint of the input box, beside a bare line edit's:"
     echo "10 characters, focus in the box|$(paint program focused 10)|$(paint baseline focused 10)|1.15"
-    echo "100000 characters, focus in the box|$(paint program focused 100000)|$(paint baseline focused 100000)|1.15"
+    echo "32767 characters, focus in the box|$(paint program focused 32767)|$(paint baseline focused 32767)|1.15"
     echo "10 characters, focus in the other box|$(paint program unfocused 10)|$(paint baseline unfocused 10)|1.15"
-    echo "100000 characters, focus in the other box|$(paint program unfocused 100000)|$(paint baseline unfocused 100000)|1.15"
-    echo "A paste over the input box's text, until the result is on screen and the lights move"
-    echo "again, then the focus out of the box and back, beside the baseline's (- not within ${answer_limit} s):"
+    echo "32767 characters, focus in the other box|$(paint program unfocused 32767)|$(paint baseline unfocused 32767)|1.15"
+    echo "A paste over the input box's text, then a \"1\" typed over it until its result is on"
+    echo "screen and the lights move again, beside the baseline's (- not within ${answer_limit} s):"
     for size in $answer_sizes; do
         mb=$((size / 1000000))
-        echo "$mb MB: paste to answer (ms)|$(answered program $size paste_ms)|$(answered baseline $size paste_ms)|1.15"
-        echo "  focus out of the box (ms)|$(answered program $size focus_out_ms)|$(answered baseline $size focus_out_ms)|1.15"
-        echo "  focus back into the box (ms)|$(answered program $size focus_in_ms)|$(answered baseline $size focus_in_ms)|1.15"
+        echo "$mb MB: the paste (ms)|$(answered program $size paste_ms)|$(answered baseline $size paste_ms)|1.15"
+        echo "  \"1\" typed to its result (ms)|$(answered program $size answer_ms)|$(answered baseline $size answer_ms)|1.15"
+        echo "  resident memory before the paste (MiB)|$(answered program $size rss_before_kb)|$(answered baseline $size rss_before_kb)|-"
+        echo "  resident memory after the \"1\" (MiB)|$(answered program $size rss_after_kb)|$(answered baseline $size rss_after_kb)|1.15"
         echo "  peak resident memory (MiB)|$(answered program $size peak_kb)|$(answered baseline $size peak_kb)|1.15"
     done
     if [ -n "$wayland" ]; then
