@@ -60,7 +60,7 @@ paint_cost() {
 for box in program baseline; do
     for focus in focused unfocused; do
         for length in 10 32767; do
-            echo "$(paint_cost $box $focus $length)" >"$work/paint.$box.$focus.$length"
+            paint_cost $box $focus $length >"$work/paint.$box.$focus.$length"
         done
     done
 done
@@ -227,11 +227,11 @@ echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head
     echo "screen and the lights move again, beside the baseline's (- not within ${answer_limit} s):"
     for size in $answer_sizes; do
         mb=$((size / 1000000))
-        echo "$mb MB: the paste (ms)|$(answered program $size paste_ms)|$(answered baseline $size paste_ms)|1.15"
-        echo "  \"1\" typed to its result (ms)|$(answered program $size answer_ms)|$(answered baseline $size answer_ms)|1.15"
-        echo "  resident memory before the paste (MiB)|$(answered program $size rss_before_kb)|$(answered baseline $size rss_before_kb)|-"
-        echo "  resident memory after the \"1\" (MiB)|$(answered program $size rss_after_kb)|$(answered baseline $size rss_after_kb)|1.15"
-        echo "  peak resident memory (MiB)|$(answered program $size peak_kb)|$(answered baseline $size peak_kb)|1.15"
+        echo "$mb MB: the paste (ms)|$(answered program "$size" paste_ms)|$(answered baseline "$size" paste_ms)|1.15"
+        echo "  \"1\" typed to its result (ms)|$(answered program "$size" answer_ms)|$(answered baseline "$size" answer_ms)|1.15"
+        echo "  resident memory before the paste (MiB)|$(answered program "$size" rss_before_kb)|$(answered baseline "$size" rss_before_kb)|-"
+        echo "  resident memory after the \"1\" (MiB)|$(answered program "$size" rss_after_kb)|$(answered baseline "$size" rss_after_kb)|1.15"
+        echo "  peak resident memory (MiB)|$(answered program "$size" peak_kb)|$(answered baseline "$size" peak_kb)|1.15"
     done
     if [ -n "$wayland" ]; then
         echo "Under Wayland (headless sway), beside the baseline's:"
