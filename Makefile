@@ -55,7 +55,7 @@ screenshots: test-deps
 bench: test-deps
 	cmake --preset bench
 	cmake --build --preset bench
-	sh bench/run.sh build/bench
+	sh tools/bench/run.sh build/bench
 
 # make run and make test in a fresh root of a Debian release, as a user with sudo; ARCH=i386
 # makes a root of that architecture.

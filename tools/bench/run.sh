@@ -5,6 +5,8 @@
 set -eu
 
 build=${1:-build/bench}
+here=$(dirname "$0")
+tools=$here/..
 program=$build/main_window/qem-zerudazer
 baseline=$build/bench/zerudazer-baseline
 probe=$build/bench/zerudazer-probe
@@ -14,7 +16,7 @@ paintcost=$build/bench/zerudazer-paintcost
 answer=$build/bench/zerudazer-answer
 launches=15
 ticks=450 # ten cycles of the main window's lights
-pasted=32767 # as much as the input box takes
+pasted=32757 # with the "0" and nine typed digits, as much as the input box takes
 
 work=$(mktemp -d)
 servers=
@@ -78,7 +80,7 @@ allocations() {
 # Starts an Xvfb on a free display and sets $display to it.
 start_server() {
     mkfifo "$work/display.$1"
-    sh "$(dirname "$0")/../tests/xvfb.sh" 1024x768 >"$work/display.$1" 2>"$work/xvfb.$1.log" &
+    sh "$tools/../tests/xvfb.sh" 1024x768 >"$work/display.$1" 2>"$work/xvfb.$1.log" &
     servers="$servers $!"
     if ! read -r number <"$work/display.$1"; then
         cat "$work/xvfb.$1.log" >&2
@@ -171,7 +173,7 @@ answered() {
 wayland=
 if command -v sway >/dev/null && command -v python3 >/dev/null; then
     echo "The same under Wayland, in headless sway..." >&2
-    if python3 "$(dirname "$0")/wayland.py" "$program" "$baseline" >"$work/wayland"; then
+    if PYTHONPATH="$tools" python3 "$here/wayland.py" "$program" "$baseline" >"$work/wayland"; then
         wayland=yes
     else
         echo "bench: the Wayland rows are left out" >&2

@@ -7,7 +7,7 @@ accessibility tree, so a layout lives in the window's code alone.
 
 from dataclasses import dataclass
 
-from atspi import walk
+from .atspi import walk
 
 
 @dataclass(frozen=True)
@@ -122,6 +122,7 @@ class About:
     """Form3, the About window."""
 
     TITLE = "About"
+
     # What a screen reader reads as the window opens, in this order: the link's text, the
     # maker's credits and the version are configured, so only their fixed parts are here.
     @staticmethod
