@@ -27,8 +27,9 @@ QString lightStates(const QWidget *window)
     QString states;
     for (const Zerudazer::Light *light : window->findChildren<Zerudazer::Light *>())
         states += light->isLit() ? u'1' : u'0';
+    // The baseline's lights are its plain widgets.
     for (const QWidget *light : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!qobject_cast<const QLineEdit *>(light))
+        if (light->metaObject() == &QWidget::staticMetaObject)
             states += light->autoFillBackground() ? u'1' : u'0';
     }
     return states;

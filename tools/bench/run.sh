@@ -5,15 +5,20 @@
 set -eu
 
 build=${1:-build/bench}
+# The bench-windows preset's build, measured under Wine when it is there.
+windows=${2:-}
 here=$(dirname "$0")
 tools=$here/..
 program=$build/main_window/qem-zerudazer
-baseline=$build/bench/zerudazer-baseline
-probe=$build/bench/zerudazer-probe
-tickcost=$build/bench/zerudazer-tickcost
-paste=$build/bench/zerudazer-paste
-paintcost=$build/bench/zerudazer-paintcost
-answer=$build/bench/zerudazer-answer
+harnesses=$build/tools/bench
+baseline=$harnesses/zerudazer-baseline
+probe=$harnesses/zerudazer-probe
+tickcost=$harnesses/zerudazer-tickcost
+paste=$harnesses/zerudazer-paste
+paintcost=$harnesses/zerudazer-paintcost
+answer=$harnesses/zerudazer-answer
+# The 64-bit loader itself: the wine wrapper may pick another.
+wine=/usr/lib/wine/wine64
 launches=15
 ticks=450 # ten cycles of the main window's lights
 pasted=32757 # with the "0" and nine typed digits, as much as the input box takes
@@ -21,6 +26,9 @@ pasted=32757 # with the "0" and nine typed digits, as much as the input box take
 work=$(mktemp -d)
 servers=
 cleanup() {
+    if [ -d "$work/wine" ]; then
+        WINEPREFIX="$work/wine" wineserver -k 2>/dev/null || true
+    fi
     for pid in $servers; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
@@ -185,6 +193,41 @@ wl() {
     awk -v key="$1" '$1 == key { print $2 }' "$work/wayland"
 }
 
+windows_rows=
+if [ -n "$windows" ] && [ -f "$windows/qem-zerudazer.exe" ] && [ -x "$wine" ]; then
+    echo "The Windows build under Wine..." >&2
+    # Both from one folder with the DLLs and plugins the program is installed with.
+    exes=$work/windows
+    cmake --install "$windows" --prefix "$exes" >/dev/null
+    cp "$windows/zerudazer-baseline.exe" "$exes/"
+    start_server windows
+    display_windows=$display
+    mkdir "$work/wine"
+    # Wine's menu builder stays out: it would write menu entries into the home folder.
+    wrun() {
+        run DISPLAY="$display_windows" WINEPREFIX="$work/wine" WINEDEBUG=-all \
+            WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" "$@"
+    }
+    wrun wineserver -p </dev/null >/dev/null 2>&1
+    wrun wineboot -i </dev/null >"$work/wineboot.log" 2>&1
+    # The first program a new prefix starts takes Wine seconds more than any after it.
+    wrun "$probe" launch "$wine" "$exes/zerudazer-baseline.exe" >/dev/null
+    i=0
+    while [ "$i" -lt "$launches" ]; do
+        for kind in program baseline; do
+            exe=$exes/qem-zerudazer.exe
+            [ "$kind" = program ] || exe=$exes/zerudazer-baseline.exe
+            wrun "$probe" launch "$wine" "$exe" | awk '{ print $2 }' >>"$work/wine_launch.$kind"
+        done
+        i=$((i + 1))
+    done
+    wrun "$probe" idle "$wine" "$exes/qem-zerudazer.exe" >"$work/idle.wine_program"
+    wrun "$probe" idle "$wine" "$exes/zerudazer-baseline.exe" >"$work/idle.wine_baseline"
+    windows_rows=yes
+else
+    echo "bench: no Windows build or no Wine, the Windows rows are left out" >&2
+fi
+
 echo
 echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
     "Qt $(run QT_QPA_PLATFORM=offscreen "$tickcost" version)"
@@ -196,7 +239,7 @@ echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head
     echo "heap allocations per tick, no light switched|$(allocations main quiet)|$(allocations baseline quiet)|-"
     echo "  on the ticks that switch a light|$(allocations main switching)|-|-"
     echo "launch to first mapped window, median of $launches (ms)|$(median "$work/launch.program")|$(median "$work/launch.baseline")|1.15"
-    echo "resident memory 2 s after start (MiB)|$(value shown rss_kb)|$(value baseline_shown rss_kb)|1.15"
+    echo "resident memory 2 s after start (MiB)|$(value shown rss_kb)|$(value baseline_shown rss_kb)|1.02"
     echo "idle CPU, main window shown (% of a core)|$(value shown cpu_percent)|$(value baseline_shown cpu_percent)|1.15"
     echo "  wake-ups per second|$(value shown wakeups)|$(value baseline_shown wakeups)|-"
     echo "idle CPU, main window minimized (% of a core)|$(value minimized cpu_percent)|$(value baseline_minimized cpu_percent)|-"
@@ -247,6 +290,13 @@ echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head
         echo "Under Wayland, the baseline with a second window of four lights, beside it alone:"
         echo "idle CPU, second window open (% of a core)|$(wl baseline_second_cpu_percent)|$(wl baseline_shown_cpu_percent)|-"
         echo "  wake-ups per second|$(wl baseline_second_wakeups)|$(wl baseline_shown_wakeups)|-"
+    fi
+    if [ -n "$windows_rows" ]; then
+        echo "The Windows build under Wine, beside the baseline cross-built and run the same way:"
+        echo "launch to first mapped window, median of $launches (ms)|$(median "$work/wine_launch.program")|$(median "$work/wine_launch.baseline")|1.15"
+        echo "resident memory 2 s after start (MiB)|$(value wine_program rss_kb)|$(value wine_baseline rss_kb)|1.02"
+        echo "idle CPU, main window shown (% of a core)|$(value wine_program cpu_percent)|$(value wine_baseline cpu_percent)|1.15"
+        echo "  wake-ups per second|$(value wine_program wakeups)|$(value wine_baseline wakeups)|-"
     fi
 } | awk -F'|' '
     function show(v) { return v == "-" ? "-" : (v == int(v) ? sprintf("%d", v) : sprintf("%.2f", v)) }
