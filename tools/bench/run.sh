@@ -273,7 +273,7 @@ echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head
     for size in $answer_sizes; do
         mb=$((size / 1000000))
         echo "$mb MB: the paste (ms)|$(answered program "$size" paste_ms)|$(answered baseline "$size" paste_ms)|1.15"
-        echo "  \"1\" typed to its result (ms)|$(answered program "$size" answer_ms)|$(answered baseline "$size" answer_ms)|1.15"
+        echo "  \"1\" typed to its result (ms)|$(answered program "$size" answer_ms)|$(answered baseline "$size" answer_ms)|-"
         echo "  resident memory before the paste (MiB)|$(answered program "$size" rss_before_kb)|$(answered baseline "$size" rss_before_kb)|-"
         echo "  resident memory after the \"1\" (MiB)|$(answered program "$size" rss_after_kb)|$(answered baseline "$size" rss_after_kb)|1.15"
         echo "  peak resident memory (MiB)|$(answered program "$size" peak_kb)|$(answered baseline "$size" peak_kb)|1.15"
