@@ -52,10 +52,12 @@ screenshots: test-deps
 	cmake --preset test
 	cmake --build --preset test --target screenshots
 
+# With Qt for Windows built (make windows), the Windows build is measured under Wine too.
 bench: test-deps
 	cmake --preset bench
 	cmake --build --preset bench
-	sh bench/run.sh build/bench
+	sh tools/bench/build-windows.sh
+	sh tools/bench/run.sh build/bench build/bench-windows
 
 # make run and make test in a fresh root of a Debian release, as a user with sudo; ARCH=i386
 # makes a root of that architecture.

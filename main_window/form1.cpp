@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <limits>
 
 namespace Zerudazer {
 
@@ -48,8 +47,6 @@ void Form1::createControls()
     Text1 = place<NumberBox>(Frame1, "Text1", fromTwips(120, 240, 1095, 285));
     Text1->setText(QStringLiteral("0"));
     Text1->setExponent(m_numbers.writtenExponent());
-    // The default of 32767 would cut a longer paste without a word.
-    Text1->setMaxLength(std::numeric_limits<int>::max());
     Frame2 = place<QGroupBox>(this, "Frame2", fromTwips(1440, 0, 1335, 615));
     Text2 = place<NumberBox>(Frame2, "Text2", fromTwips(120, 240, 1095, 285));
     Text2->setText(QStringLiteral("0"));

@@ -1,11 +1,24 @@
 #include "numberbox.h"
 
+#include "announcement.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QToolTip>
 #include <utility>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace Zerudazer {
 
@@ -20,13 +33,26 @@ NumberBox::NumberBox(QWidget *parent)
     : QLineEdit(parent)
 {
     setLayoutDirection(Qt::LeftToRight);
+    setMaxLength(MostCharacters);
+#ifdef __GLIBC__
+    // A refused paste has had Qt read the whole clipboard, hundreds of megabytes for a huge
+    // one, freed again at once. After such frees glibc raises its thresholds and keeps tens
+    // of megabytes for the process, at the top of the arena of Qt's X event thread, where
+    // malloc_trim does not reach. Held at their defaults, the memory goes back to the system.
+    [[maybe_unused]] static const int thresholdsHeld = mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 bool NumberBox::event(QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
+        selectOnFocus();
+        if (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)
+            && !takes(QGuiApplication::clipboard()->text(), true))
+            return true;
+        break;
+    case QEvent::ShortcutOverride:
     case QEvent::InputMethod:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -59,6 +85,63 @@ void NumberBox::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(&unselecting);
     m_selectsOnFocus = true;
     QMetaObject::invokeMethod(this, &NumberBox::selectOnFocus, Qt::QueuedConnection);
+}
+
+void NumberBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu's Paste goes through the same check as the keyboard's.
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // Known by its text, before the shortcut Qt writes after a tab: its actions have no names.
+    const QString pasteText = QLineEdit::tr("&Paste");
+    for (QAction *pasting : menu->actions()) {
+        if (pasting->text().section(u'\t', 0, 0) != pasteText)
+            continue;
+        disconnect(pasting, &QAction::triggered, this, nullptr);
+        connect(pasting, &QAction::triggered, this, [this] {
+            if (takes(QGuiApplication::clipboard()->text(), true))
+                paste();
+        });
+    }
+    menu->popup(event->globalPos());
+}
+
+void NumberBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The middle button pastes the selection at the cursor, without replacing anything.
+    if (event->button() == Qt::MiddleButton && !isReadOnly()
+        && QGuiApplication::clipboard()->supportsSelection()
+        && !takes(QGuiApplication::clipboard()->text(QClipboard::Selection), false))
+        return event->accept();
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void NumberBox::dropEvent(QDropEvent *event)
+{
+    // A text moved within the box keeps its length; one from elsewhere goes in at the drop.
+    if (event->source() != this && event->mimeData()->hasText()
+        && !takes(event->mimeData()->text(), false))
+        return event->ignore();
+    QLineEdit::dropEvent(event);
+}
+
+bool NumberBox::takes(const QString &incoming, bool replacesSelection)
+{
+    const qsizetype kept = text().size() - (replacesSelection ? selectedText().size() : 0);
+    if (incoming.size() <= maxLength() - kept)
+        return true;
+    // Qt would cut the text to what fits, which reads as another number, and keep an undo step
+    // for every character it took.
+    const QLocale locale;
+    const QString word = QStringLiteral("Text nebyl vložen: má %1 znaků a pole pojme nejvýše %2.")
+                             .arg(locale.toString(incoming.size()), locale.toString(maxLength()));
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), word, this);
+    if (!m_refusal) {
+        m_refusal = new Announcement(this);
+        m_refusal->setObjectName(QStringLiteral("refusal"));
+    }
+    m_refusal->announce(word);
+    return false;
 }
 
 void NumberBox::selectOnFocus()

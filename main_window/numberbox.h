@@ -5,6 +5,8 @@
 
 namespace Zerudazer {
 
+class Announcement;
+
 // The input and result boxes: line edits that, while they do not have the focus, show a number
 // too long for them with its middle left out, so that what is in view never reads as another
 // number (a typed one left scrolled to its end, for example). The
@@ -13,11 +15,17 @@ namespace Zerudazer {
 // readers read, stays whole, and with the focus the box shows and scrolls it as any line edit.
 // A number reads from left to right in every language, as its pop-up shows it: the box keeps
 // that order in a right-to-left layout too, and its shortened form keeps it in any digits.
+// It takes at most MostCharacters: a paste or drop that would make its text longer is refused
+// whole, with a word on screen and to screen readers, rather than cut.
 class NumberBox : public QLineEdit
 {
     Q_OBJECT
 
 public:
+    // A line edit's own default: far more than any number needs, and short enough that the
+    // box lays its text out and keeps its undo steps within a glance and a megabyte.
+    static constexpr int MostCharacters = 32767;
+
     explicit NumberBox(QWidget *parent = nullptr);
 
     // How the numbers written into the box spell the exponent, "E" or "×10^" for example.
@@ -30,8 +38,14 @@ protected:
     bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
+    // Whether the text coming in fits, in place of the selection when it replaces it; when it
+    // does not, says so.
+    bool takes(const QString &incoming, bool replacesSelection);
     // Selects the whole text if a focus taken by the keyboard still asks for it.
     void selectOnFocus();
     // Where the text is painted, for a text as tall as the one given.
@@ -43,6 +57,7 @@ private:
 
     QString m_exponent = QStringLiteral("E");
     bool m_selectsOnFocus = false;
+    Announcement *m_refusal = nullptr;
 };
 
 } // namespace Zerudazer

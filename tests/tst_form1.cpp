@@ -203,12 +203,13 @@ void TestForm1::longNumberReadsAsItself_data()
     QTest::newRow("typed input") << "Text1"
                                  << "123456789012345678" << false << "123456789012345678"
                                  << "8";
-    // Pasted: of the long ones only the ends are laid out when painted.
-    const QString ones = QString(100'000, u'1');
-    QTest::newRow("pasted input, 100000 digits") << "Text1" << ones << false << ones << "1";
-    QTest::newRow("pasted input, 100000 digits and an exponent")
-        << "Text1"
-        << "2," + ones + "E-5" << false << "2," + ones + "E-5" << "E-5";
+    // Pasted, as long as the box takes: of the long ones only the ends are laid out when
+    // painted.
+    const QString ones = QString(32'767, u'1');
+    QTest::newRow("pasted input, 32767 digits") << "Text1" << ones << false << ones << "1";
+    const QString withExponent = "2," + ones.first(32'762) + "E-5";
+    QTest::newRow("pasted input, 32767 characters with an exponent")
+        << "Text1" << withExponent << false << withExponent << "E-5";
 }
 
 // Without the focus, a number too long for its box shows its first digits, an ellipsis and

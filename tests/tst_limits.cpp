@@ -1,9 +1,15 @@
 #include "fixtures.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QTest>
+#include <QToolTip>
+#include <algorithm>
 
 using namespace Zerudazer;
 
@@ -17,6 +23,8 @@ private slots:
 
     void pasted_data();
     void pasted();
+    void beyondTheLimit_data();
+    void beyondTheLimit();
     void otherScriptsUnderTheirOwnSettings_data();
     void otherScriptsUnderTheirOwnSettings();
 
@@ -29,6 +37,8 @@ private:
 
 void TestLimits::cleanup()
 {
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
     form.reset();
     QLocale::setDefault(QLocale::c());
 }
@@ -53,22 +63,21 @@ void TestLimits::pasted_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("result"); // empty when the read fails and the box keeps 98,6
 
-    // Far beyond the 32767 characters a line edit takes by default.
-    const qsizetype longest = 100'000;
-    QTest::newRow("100000 characters: leading zeros")
-        << QString(longest - 3, u'0') + "100" << "212";
-    QTest::newRow("100000 characters: blanks around 100")
-        << QString(50'000, u' ') + "100" + QString(longest - 50'003, u' ') << "212";
-    QTest::newRow("100000 characters: a long fraction")
+    // As many characters as the box takes.
+    const qsizetype longest = 32'767;
+    QTest::newRow("32767 characters: leading zeros") << QString(longest - 3, u'0') + "100" << "212";
+    QTest::newRow("32767 characters: blanks around 100")
+        << QString(longest / 2, u' ') + "100" + QString(longest - longest / 2 - 3, u' ') << "212";
+    QTest::newRow("32767 characters: a long fraction")
         << "0," + QString(longest - 2, u'2') << "32,4";
-    QTest::newRow("100000 characters: grouped zeros before 100")
+    QTest::newRow("32765 characters: grouped zeros before 100")
         << "0" + QStringLiteral(" 000").repeated(longest / 4 - 1) + " 100" << "212";
-    QTest::newRow("100000 characters: nines beyond the double range")
+    QTest::newRow("32767 characters: nines beyond the double range")
         << QString(longest, u'9') << "";
-    QTest::newRow("100000 characters: letters") << QString(longest, u'a') << "";
-    QTest::newRow("100000 characters: a number and then letters")
+    QTest::newRow("32767 characters: letters") << QString(longest, u'a') << "";
+    QTest::newRow("32767 characters: a number and then letters")
         << "100" + QString(longest - 3, u'x') << "";
-    QTest::newRow("100000 characters: a fraction too small for a double")
+    QTest::newRow("32767 characters: a fraction too small for a double")
         << "0," + QString(longest - 3, u'0') + "1" << "32";
 
     // Blanks around a number are allowed, whatever kind; any other control is not.
@@ -129,6 +138,106 @@ void TestLimits::pasted()
     } else {
         QCOMPARE(text("Text2")->text(), result);
     }
+}
+
+void TestLimits::beyondTheLimit_data()
+{
+    QTest::addColumn<QString>("how"); // "keys", "menu" or "drop"
+    QTest::addColumn<QString>("kept"); // the box's text before, all selected for keys and menu
+    QTest::addColumn<qsizetype>("length"); // zeros ending in a one
+    QTest::addColumn<QString>("result"); // of the text taken; empty when it is refused
+    QTest::addColumn<QString>("word"); // what the user is told when it is refused
+
+    const QString word = QStringLiteral("Text nebyl vložen: má %1 znaků a pole pojme nejvýše "
+                                        "32\u00a0767.");
+    QTest::newRow("keys: the most, over the selection")
+        << "keys" << "37" << qsizetype(32'767) << "33,8" << "";
+    QTest::newRow("keys: one more, over the selection")
+        << "keys" << "37" << qsizetype(32'768) << "" << word.arg("32\u00a0768");
+    QTest::newRow("keys: ten million characters")
+        << "keys" << "37" << qsizetype(10'000'000) << "" << word.arg("10\u00a0000\u00a0000");
+    QTest::newRow("menu: the most, over the selection")
+        << "menu" << "37" << qsizetype(32'767) << "33,8" << "";
+    QTest::newRow("menu: one more, over the selection")
+        << "menu" << "37" << qsizetype(32'768) << "" << word.arg("32\u00a0768");
+    // A drop goes in beside the text.
+    QTest::newRow("drop: the most, after the text")
+        << "drop" << "0," << qsizetype(32'765) << "32" << "";
+    QTest::newRow("drop: one more, after the text")
+        << "drop" << "0," << qsizetype(32'766) << "" << word.arg("32\u00a0766");
+}
+
+// A text that would make the input longer than the box takes is refused whole, with a word on
+// screen and to screen readers, rather than cut to another number; one that fits is taken
+// whole and read. Either way the box goes on converting what is typed next.
+void TestLimits::beyondTheLimit()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, kept);
+    QFETCH(qsizetype, length);
+    QFETCH(QString, result);
+    QFETCH(QString, word);
+
+    QVERIFY(createForm(QLocale(QLocale::Czech, QLocale::Czechia)));
+    QLineEdit *text1 = text("Text1");
+    QCOMPARE(paste(kept), kept);
+    form->tick();
+    const QString before = text("Text2")->text();
+
+    QString incoming(length, u'0');
+    incoming.back() = u'1';
+    const QString whole = result.isEmpty() ? kept : how == "drop" ? kept + incoming : incoming;
+    if (how == "drop") {
+        QMimeData dragged;
+        dragged.setText(incoming);
+        const QPoint at(text1->width() - 3, text1->height() / 2);
+        QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(text1, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(text1, &drop);
+    } else if (how == "menu") {
+        QApplication::clipboard()->setText(incoming);
+        text1->selectAll();
+        const QPoint at = text1->rect().center();
+        QContextMenuEvent asked(QContextMenuEvent::Mouse, at, text1->mapToGlobal(at));
+        QCoreApplication::sendEvent(text1, &asked);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        const QList<QAction *> actions = menu->actions();
+        const auto pasting = std::find_if(actions.begin(), actions.end(), [](QAction *action) {
+            return action->text().startsWith("&Paste");
+        });
+        QVERIFY(pasting != actions.end());
+        // As a click on it does: the menu goes, and then the action is taken.
+        menu->close();
+        (*pasting)->trigger();
+    } else {
+        QCOMPARE(paste(incoming), whole);
+    }
+
+    QCOMPARE(text1->text(), whole);
+    auto *refusal = text1->findChild<QObject *>("refusal");
+    if (result.isEmpty()) {
+        QVERIFY(refusal);
+        QAccessibleInterface *announced = QAccessible::queryAccessibleInterface(refusal);
+        QVERIFY(announced);
+        QCOMPARE(announced->role(), QAccessible::Notification);
+        QCOMPARE(announced->text(QAccessible::Name), word);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), word);
+        form->tick();
+        QCOMPARE(text("Text2")->text(), before);
+    } else {
+        QCOMPARE(QAccessible::queryAccessibleInterface(text1)->text(QAccessible::Value), whole);
+        QVERIFY(!refusal);
+        form->tick();
+        QCOMPARE(text("Text2")->text(), result);
+    }
+
+    text1->selectAll();
+    QTest::keyClicks(text1, "1");
+    form->tick();
+    QCOMPARE(text("Text2")->text(), "33,8");
 }
 
 void TestLimits::otherScriptsUnderTheirOwnSettings_data()

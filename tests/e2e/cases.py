@@ -10,9 +10,9 @@ import os
 import tempfile
 import time
 
-from atspi import ScreenReader, find, walk
+from session.atspi import ScreenReader, find, walk
 from harness import CZECH, EVERYWHERE, X11, case, table
-from controls import About, Box, Help, Main, Settings
+from session.controls import About, Box, Help, Main, Settings
 from orca import LINK, SAY_ALL_KEY, Orca, button
 from session import PATIENCE, has_ink, lit, wait_until
 

@@ -6,7 +6,7 @@ import os
 
 from cases import close, enter, expect, open_about, open_settings, wait_result, wait_ticks
 from harness import DESKTOPS, GNOME, KDE, KDE_X11, case
-from controls import About, Help, Settings
+from session.controls import About, Help, Settings
 from wayland_cases import SIZES, wait_quiet
 from session import wait_until
 

@@ -19,8 +19,8 @@ import subprocess
 import time
 
 import session
-import xsession
-from wlsession import Views
+from session import xsession
+from session.wlsession import Views
 from session import STARTING, Image, wait_until
 
 # The KWin that a user has carries a file capability (CAP_SYS_RESOURCE); a normal user's

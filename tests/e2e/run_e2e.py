@@ -11,7 +11,7 @@ with a time bound of its own. Prints one line per case and closes with "N passed
 import sys
 
 from harness import X11, arguments, run
-from xsession import Program, Session
+from session.xsession import Program, Session
 
 
 def main(argv):

@@ -12,7 +12,7 @@ closes with "N passed, N failed"; --list prints the cases' names instead.
 import sys
 
 from harness import WAYLAND, arguments, run
-from wlsession import Program, Session
+from session.wlsession import Program, Session
 
 
 def main(argv):

@@ -16,11 +16,11 @@ import struct
 import sys
 import zlib
 
-import wlsession
-from controls import About, Box, Help, Main, Settings
+from session import wlsession
+from session.controls import About, Box, Help, Main, Settings
 from session import lit, wait_until
 from wayland_cases import with_qt_frame
-from xsession import Program, Session
+from session.xsession import Program, Session
 
 
 def write_png(path, image):

@@ -9,9 +9,9 @@ import time
 from cases import (BrowserStandIn, close, enter, expect, lights, one_dark_at_most, open_about,
                    open_settings, wait_result, wait_ticks)
 from harness import WAYLAND, case, table
-from controls import About, Help, Main, Settings
+from session.controls import About, Help, Main, Settings
 from session import lit, wait_until
-from wlsession import QT_CLOSE, QT_FRAME
+from session.wlsession import QT_CLOSE, QT_FRAME
 
 # The client area of each window, in pixels.
 SIZES = {"main": (193, 96), Settings.TITLE: (212, 151), About.TITLE: (312, 208),

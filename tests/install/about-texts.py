@@ -6,14 +6,11 @@ reads them through the AT-SPI registry: the program is started in an X session o
   about-texts.py BINARY
 """
 
-import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
-
-import xsession  # noqa: E402
-from atspi import walk  # noqa: E402
-from controls import About, Main  # noqa: E402
+from session import xsession
+from session.atspi import walk
+from session.controls import About, Main
 
 
 def main(binary):

@@ -19,15 +19,16 @@ import os
 import subprocess
 import sys
 
+# The real-window suite's cases, run here against the Windows build.
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 import session  # noqa: E402
-import xsession  # noqa: E402
+from session import xsession  # noqa: E402
 import cases  # noqa: E402
 from cases import (ENGLISH, close, enter, expect, input_text, open_about,  # noqa: E402
                    open_settings, result, wait_result, wait_ticks)
 from harness import CZECH, Case, Registered, X11, run_cases  # noqa: E402
-from controls import About, Box, Main, Settings  # noqa: E402
+from session.controls import About, Box, Main, Settings  # noqa: E402
 from session import wait_until  # noqa: E402
 
 

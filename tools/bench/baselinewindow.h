@@ -23,9 +23,10 @@ private:
     int m_count;
 };
 
-// What the converter is measured against: a bare window the size of the main window whose
-// 10 ms timer reads one box, converts and writes the other box when its text changes, and
-// runs a dark spot along four lights as the main window's lights do.
+// What the converter is measured against: a bare window the size of the main window, with its
+// frames, boxes, buttons and label in its fonts, whose 10 ms timer reads one box, converts and
+// writes the other box when its text changes, and runs a dark spot along four lights as the
+// main window's lights do.
 class BaselineWindow : public QWidget
 {
 public:

@@ -15,8 +15,8 @@ enum class Measured { Program, Baseline };
 // The window named by a harness's first argument, "program" or "baseline"; none for any other.
 std::optional<Measured> measuredNamed(const char *name);
 
-// The window's input box and result box. The input box takes a paste of any length, where the
-// baseline's would cut it at 32767 characters.
+// The window's input box and result box, each taking at most 32767 characters: the program's
+// refuses a longer paste, the baseline's cuts it.
 struct Boxes
 {
     QLineEdit *input;

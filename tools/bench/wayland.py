@@ -1,12 +1,12 @@
-"""The idle figures of the benchmark under Wayland, for make bench (bench/run.sh).
+"""The idle figures of the benchmark under Wayland, for make bench (tools/bench/run.sh).
 
 Each case runs in a headless sway of its own, the one the real-window suite starts
-(tests/e2e/wlsession.py): the program shown, with the settings window open, and taken off
+(tools/session/wlsession.py): the program shown, with the settings window open, and taken off
 screen by sway's scratchpad, and the baseline window shown, with its second window and off
 screen. All are measured over the same ten seconds, as under X11, and printed as "name value"
 lines.
 
-    python3 bench/wayland.py PROGRAM BASELINE
+    PYTHONPATH=tools python3 tools/bench/wayland.py PROGRAM BASELINE
 """
 
 import contextlib
@@ -14,10 +14,7 @@ import os
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-
-import wlsession  # noqa: E402
-from xsession import wait_until  # noqa: E402
+from session import wait_until, wlsession
 
 IDLE_SPAN = 10
 SETTLE = 2

@@ -13,7 +13,7 @@ import session
 from session import STARTING, Image, ProcessSession, end_with_parent, read_line, wait_until
 
 # Starts the X server, as every script here that needs one does.
-XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "xvfb.sh")
+XVFB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "xvfb.sh")
 
 TOOLS = ("dbus-daemon", "Xvfb", "openbox", "xdotool", "xprop", "wmctrl", "xclip", "import")
 # Writes the clipboard's text to stdout.

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <cstring>
-#include <limits>
 
 std::optional<Measured> measuredNamed(const char *name)
 {
@@ -20,7 +19,6 @@ std::optional<Measured> measuredNamed(const char *name)
 Boxes measuredBoxes(const QWidget *window)
 {
     const QList<QLineEdit *> boxes = window->findChildren<QLineEdit *>();
-    boxes.at(0)->setMaxLength(std::numeric_limits<int>::max());
     return {boxes.at(0), boxes.at(1)};
 }
 
@@ -29,8 +27,9 @@ QString lightStates(const QWidget *window)
     QString states;
     for (const Zerudazer::Light *light : window->findChildren<Zerudazer::Light *>())
         states += light->isLit() ? u'1' : u'0';
+    // The baseline's lights are its plain widgets.
     for (const QWidget *light : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!qobject_cast<const QLineEdit *>(light))
+        if (light->metaObject() == &QWidget::staticMetaObject)
             states += light->autoFillBackground() ? u'1' : u'0';
     }
     return states;

@@ -7,7 +7,7 @@ accessibility tree, so a layout lives in the window's code alone.
 
 from dataclasses import dataclass
 
-from atspi import walk
+from .atspi import walk
 
 
 @dataclass(frozen=True)

@@ -14,8 +14,8 @@ import subprocess
 import tempfile
 import time
 
-from atspi import ScreenReader, walk
-from controls import LIGHT, Controls, role, shown
+from .atspi import ScreenReader, walk
+from .controls import LIGHT, Controls, role, shown
 
 # Variables of the outer session that would change what the program or the tools do.
 FOREIGN = ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS", "LANG",

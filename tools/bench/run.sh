@@ -5,20 +5,30 @@
 set -eu
 
 build=${1:-build/bench}
+# The bench-windows preset's build, measured under Wine when it is there.
+windows=${2:-}
+here=$(dirname "$0")
+tools=$here/..
 program=$build/main_window/qem-zerudazer
-baseline=$build/bench/zerudazer-baseline
-probe=$build/bench/zerudazer-probe
-tickcost=$build/bench/zerudazer-tickcost
-paste=$build/bench/zerudazer-paste
-paintcost=$build/bench/zerudazer-paintcost
-answer=$build/bench/zerudazer-answer
+harnesses=$build/tools/bench
+baseline=$harnesses/zerudazer-baseline
+probe=$harnesses/zerudazer-probe
+tickcost=$harnesses/zerudazer-tickcost
+paste=$harnesses/zerudazer-paste
+paintcost=$harnesses/zerudazer-paintcost
+answer=$harnesses/zerudazer-answer
+# The 64-bit loader itself: the wine wrapper may pick another.
+wine=/usr/lib/wine/wine64
 launches=15
 ticks=450 # ten cycles of the main window's lights
-pasted=1000000
+pasted=32757 # with the "0" and nine typed digits, as much as the input box takes
 
 work=$(mktemp -d)
 servers=
 cleanup() {
+    if [ -d "$work/wine" ]; then
+        WINEPREFIX="$work/wine" wineserver -k 2>/dev/null || true
+    fi
     for pid in $servers; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
@@ -59,7 +69,7 @@ paint_cost() {
 }
 for box in program baseline; do
     for focus in focused unfocused; do
-        for length in 10 100000; do
+        for length in 10 32767; do
             paint_cost $box $focus $length >"$work/paint.$box.$focus.$length"
         done
     done
@@ -78,7 +88,7 @@ allocations() {
 # Starts an Xvfb on a free display and sets $display to it.
 start_server() {
     mkfifo "$work/display.$1"
-    sh "$(dirname "$0")/../tests/xvfb.sh" 1024x768 >"$work/display.$1" 2>"$work/xvfb.$1.log" &
+    sh "$tools/../tests/xvfb.sh" 1024x768 >"$work/display.$1" 2>"$work/xvfb.$1.log" &
     servers="$servers $!"
     if ! read -r number <"$work/display.$1"; then
         cat "$work/xvfb.$1.log" >&2
@@ -150,24 +160,18 @@ pasted() {
     awk -v key="$2" '$1 == key { print $2 }' "$work/paste.$1"
 }
 
-echo "Pasting 1, 10 and 100 MB into the input box of each (up to half an hour)..." >&2
-# The program and the baseline side by side, each on a display of its own; the 100 MB paste
-# alone, one after the other, as each may take several gigabytes.
-answer_sizes="1000000 10000000 100000000"
+echo "Pasting 1, 10, 50 and 100 MB into the input box of each..." >&2
+# The program and the baseline side by side, each on a display of its own.
+answer_sizes="1000000 10000000 50000000 100000000"
 answer_limit=300
-for size in 1000000 10000000; do
+for size in $answer_sizes; do
     start_server "answer.$size"
     xrun "$display" "$answer" program "$size" "$answer_limit" >"$work/answer.program.$size" &
     answer_program=$!
     start_server "answer_baseline.$size"
     xrun "$display" "$answer" baseline "$size" "$answer_limit" >"$work/answer.baseline.$size" &
-    wait "$answer_program"
-    wait "$!"
-done
-start_server answer.100000000
-for kind in program baseline; do
-    xrun "$display" "$answer" "$kind" 100000000 "$answer_limit" >"$work/answer.$kind.100000000" ||
-        echo "bench: the 100 MB paste into the $kind ended with status $?" >&2
+    wait "$answer_program" || echo "bench: the $size paste into the program ended with $?" >&2
+    wait "$!" || echo "bench: the $size paste into the baseline ended with $?" >&2
 done
 answered() {
     value=$(awk -v key="$3" '$1 == key { print $2 }' "$work/answer.$1.$2")
@@ -177,7 +181,7 @@ answered() {
 wayland=
 if command -v sway >/dev/null && command -v python3 >/dev/null; then
     echo "The same under Wayland, in headless sway..." >&2
-    if python3 "$(dirname "$0")/wayland.py" "$program" "$baseline" >"$work/wayland"; then
+    if PYTHONPATH="$tools" python3 "$here/wayland.py" "$program" "$baseline" >"$work/wayland"; then
         wayland=yes
     else
         echo "bench: the Wayland rows are left out" >&2
@@ -188,6 +192,41 @@ fi
 wl() {
     awk -v key="$1" '$1 == key { print $2 }' "$work/wayland"
 }
+
+windows_rows=
+if [ -n "$windows" ] && [ -f "$windows/qem-zerudazer.exe" ] && [ -x "$wine" ]; then
+    echo "The Windows build under Wine..." >&2
+    # Both from one folder with the DLLs and plugins the program is installed with.
+    exes=$work/windows
+    cmake --install "$windows" --prefix "$exes" >/dev/null
+    cp "$windows/zerudazer-baseline.exe" "$exes/"
+    start_server windows
+    display_windows=$display
+    mkdir "$work/wine"
+    # Wine's menu builder stays out: it would write menu entries into the home folder.
+    wrun() {
+        run DISPLAY="$display_windows" WINEPREFIX="$work/wine" WINEDEBUG=-all \
+            WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" "$@"
+    }
+    wrun wineserver -p </dev/null >/dev/null 2>&1
+    wrun wineboot -i </dev/null >"$work/wineboot.log" 2>&1
+    # The first program a new prefix starts takes Wine seconds more than any after it.
+    wrun "$probe" launch "$wine" "$exes/zerudazer-baseline.exe" >/dev/null
+    i=0
+    while [ "$i" -lt "$launches" ]; do
+        for kind in program baseline; do
+            exe=$exes/qem-zerudazer.exe
+            [ "$kind" = program ] || exe=$exes/zerudazer-baseline.exe
+            wrun "$probe" launch "$wine" "$exe" | awk '{ print $2 }' >>"$work/wine_launch.$kind"
+        done
+        i=$((i + 1))
+    done
+    wrun "$probe" idle "$wine" "$exes/qem-zerudazer.exe" >"$work/idle.wine_program"
+    wrun "$probe" idle "$wine" "$exes/zerudazer-baseline.exe" >"$work/idle.wine_baseline"
+    windows_rows=yes
+else
+    echo "bench: no Windows build or no Wine, the Windows rows are left out" >&2
+fi
 
 echo
 echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
@@ -200,7 +239,7 @@ echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head
     echo "heap allocations per tick, no light switched|$(allocations main quiet)|$(allocations baseline quiet)|-"
     echo "  on the ticks that switch a light|$(allocations main switching)|-|-"
     echo "launch to first mapped window, median of $launches (ms)|$(median "$work/launch.program")|$(median "$work/launch.baseline")|1.15"
-    echo "resident memory 2 s after start (MiB)|$(value shown rss_kb)|$(value baseline_shown rss_kb)|1.15"
+    echo "resident memory 2 s after start (MiB)|$(value shown rss_kb)|$(value baseline_shown rss_kb)|1.02"
     echo "idle CPU, main window shown (% of a core)|$(value shown cpu_percent)|$(value baseline_shown cpu_percent)|1.15"
     echo "  wake-ups per second|$(value shown wakeups)|$(value baseline_shown wakeups)|-"
     echo "idle CPU, main window minimized (% of a core)|$(value minimized cpu_percent)|$(value baseline_minimized cpu_percent)|-"
@@ -226,16 +265,17 @@ echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head
     echo "  of it in the tick, CPU per digit (ms)|$(pasted program key_tick_ms)|$(pasted baseline key_tick_ms)|-"
     echo "Instructions per paint of the input box, beside a bare line edit's:"
     echo "10 characters, focus in the box|$(paint program focused 10)|$(paint baseline focused 10)|1.15"
-    echo "100000 characters, focus in the box|$(paint program focused 100000)|$(paint baseline focused 100000)|1.15"
+    echo "32767 characters, focus in the box|$(paint program focused 32767)|$(paint baseline focused 32767)|1.15"
     echo "10 characters, focus in the other box|$(paint program unfocused 10)|$(paint baseline unfocused 10)|1.15"
-    echo "100000 characters, focus in the other box|$(paint program unfocused 100000)|$(paint baseline unfocused 100000)|1.15"
-    echo "A paste over the input box's text, until the result is on screen and the lights move"
-    echo "again, then the focus out of the box and back, beside the baseline's (- not within ${answer_limit} s):"
+    echo "32767 characters, focus in the other box|$(paint program unfocused 32767)|$(paint baseline unfocused 32767)|1.15"
+    echo "A paste over the input box's text, then a \"1\" typed over it until its result is on"
+    echo "screen and the lights move again, beside the baseline's (- not within ${answer_limit} s):"
     for size in $answer_sizes; do
         mb=$((size / 1000000))
-        echo "$mb MB: paste to answer (ms)|$(answered program "$size" paste_ms)|$(answered baseline "$size" paste_ms)|1.15"
-        echo "  focus out of the box (ms)|$(answered program "$size" focus_out_ms)|$(answered baseline "$size" focus_out_ms)|1.15"
-        echo "  focus back into the box (ms)|$(answered program "$size" focus_in_ms)|$(answered baseline "$size" focus_in_ms)|1.15"
+        echo "$mb MB: the paste (ms)|$(answered program "$size" paste_ms)|$(answered baseline "$size" paste_ms)|1.15"
+        echo "  \"1\" typed to its result (ms)|$(answered program "$size" answer_ms)|$(answered baseline "$size" answer_ms)|-"
+        echo "  resident memory before the paste (MiB)|$(answered program "$size" rss_before_kb)|$(answered baseline "$size" rss_before_kb)|-"
+        echo "  resident memory after the \"1\" (MiB)|$(answered program "$size" rss_after_kb)|$(answered baseline "$size" rss_after_kb)|1.15"
         echo "  peak resident memory (MiB)|$(answered program "$size" peak_kb)|$(answered baseline "$size" peak_kb)|1.15"
     done
     if [ -n "$wayland" ]; then
@@ -250,6 +290,13 @@ echo "$(nproc) × $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head
         echo "Under Wayland, the baseline with a second window of four lights, beside it alone:"
         echo "idle CPU, second window open (% of a core)|$(wl baseline_second_cpu_percent)|$(wl baseline_shown_cpu_percent)|-"
         echo "  wake-ups per second|$(wl baseline_second_wakeups)|$(wl baseline_shown_wakeups)|-"
+    fi
+    if [ -n "$windows_rows" ]; then
+        echo "The Windows build under Wine, beside the baseline cross-built and run the same way:"
+        echo "launch to first mapped window, median of $launches (ms)|$(median "$work/wine_launch.program")|$(median "$work/wine_launch.baseline")|1.15"
+        echo "resident memory 2 s after start (MiB)|$(value wine_program rss_kb)|$(value wine_baseline rss_kb)|1.02"
+        echo "idle CPU, main window shown (% of a core)|$(value wine_program cpu_percent)|$(value wine_baseline cpu_percent)|1.15"
+        echo "  wake-ups per second|$(value wine_program wakeups)|$(value wine_baseline wakeups)|-"
     fi
 } | awk -F'|' '
     function show(v) { return v == "-" ? "-" : (v == int(v) ? sprintf("%d", v) : sprintf("%.2f", v)) }

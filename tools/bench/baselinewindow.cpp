@@ -1,6 +1,9 @@
 #include "baselinewindow.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 BaselineLights::BaselineLights(QWidget *window, int count)
     : m_count(count)
@@ -34,15 +37,44 @@ void BaselineLights::advance()
     }
 }
 
+namespace {
+
+QFont ptSans(bool bold = false)
+{
+    QFont font(QStringLiteral("PT Sans"));
+    font.setPointSizeF(8.25);
+    font.setBold(bold);
+    return font;
+}
+
+QLineEdit *framedBox(QWidget *window, const QString &title, int left)
+{
+    auto *frame = new QGroupBox(title, window);
+    frame->setGeometry(left, 0, 89, 41);
+    auto *box = new QLineEdit(QStringLiteral("0"), frame);
+    box->setGeometry(8, 16, 73, 19);
+    return box;
+}
+
+} // namespace
+
 BaselineWindow::BaselineWindow()
-    : m_input(new QLineEdit(QStringLiteral("0"), this))
-    , m_output(new QLineEdit(QStringLiteral("0"), this))
+    : m_input(framedBox(this, QStringLiteral("°C"), 7))
+    , m_output(framedBox(this, QStringLiteral("°F"), 96))
     , m_lights(this)
     , m_timer(this)
 {
+    // The main window's controls, in its fonts, doing nothing: what they cost Qt is the
+    // program's too.
     setFixedSize(193, 96);
-    m_input->setGeometry(15, 16, 73, 19);
-    m_output->setGeometry(104, 16, 73, 19);
+    setFont(ptSans());
+    (new QPushButton(QStringLiteral("<=>"), this))->setGeometry(80, 48, 33, 17);
+    (new QPushButton(QStringLiteral("Nápověda"), this))->setGeometry(120, 48, 65, 17);
+    (new QPushButton(QStringLiteral("Nastavení"), this))->setGeometry(8, 48, 65, 17);
+    auto *label = new QLabel(QStringLiteral("QEM"), this);
+    label->setGeometry(84, 66, 25, 17);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(ptSans(true));
 
     m_timer.setInterval(10);
     connect(&m_timer, &QTimer::timeout, this, &BaselineWindow::tick);
