@@ -26,9 +26,11 @@ INDICATORS = (Box(4, 4, 22, 22), Box(100, 4, 22, 22), Box(12, 36, 22, 56))
 # A run of one colour this long is a surface, a line or an outline, never part of a glyph.
 RUN = 12
 # Fewer pixels than this, apart from any other, are a rounded corner's smoothing, not text; so
-# is a group this thin, a piece of a line.
+# is a group this thin, a piece of a line, and one taller than a line of the program's largest
+# text (9.75 pt), the rounded side of a control.
 GLYPHS = 12
 THIN = 3
+TALL = 16
 
 
 def luminance(rgb):
@@ -111,7 +113,7 @@ def unreadable_texts(image, skipped=()):
             xs, ys = [x for x, _ in group], [y for _, y in group]
             left, top, right, bottom = min(xs), min(ys), max(xs), max(ys)
             if len(group) < GLYPHS or min(right - left, bottom - top) < THIN \
-                    or any(inside(b, x0, y0) for b in skipped):
+                    or bottom - top >= TALL or any(inside(b, x0, y0) for b in skipped):
                 continue
             counts = {}
             for y in range(max(0, top - 3), min(h, bottom + 4)):
