@@ -167,7 +167,10 @@ SETTINGS = (
 
 
 def readable(p, window, what, skipped=()):
-    """Waits until every text of the window reads; gives its screenshot."""
+    """Waits until every text of the window reads, with the pointer off it; gives its
+    screenshot. (Qt 6.8's Windows 11 style fills a button under the pointer half white in dark
+    mode too, where its white text reads at 3.4 : 1.)"""
+    p.session.xdotool("mousemove", "--sync", p.session.size[0] - 1, p.session.size[1] - 1)
     shot = [None, None]
 
     def reads():
