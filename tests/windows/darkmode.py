@@ -166,11 +166,13 @@ SETTINGS = (
 )
 
 
-def readable(p, window, what, skipped=()):
-    """Waits until every text of the window reads, with the pointer off it; gives its
-    screenshot. (Qt 6.8's Windows 11 style fills a button under the pointer half white in dark
-    mode too, where its white text reads at 3.4 : 1.)"""
-    p.session.xdotool("mousemove", "--sync", p.session.size[0] - 1, p.session.size[1] - 1)
+def readable(p, window, what, skipped=(), pointer=None):
+    """Waits until every text of the window reads, with the pointer at that point of it or off
+    it; gives its screenshot."""
+    if pointer:
+        p.session.xdotool("mousemove", "--sync", "--window", window, *pointer)
+    else:
+        p.session.xdotool("mousemove", "--sync", p.session.size[0] - 1, p.session.size[1] - 1)
     shot = [None, None]
 
     def reads():
@@ -213,6 +215,13 @@ def dark_mode(t, locale, places):
             raise AssertionError(f"the focus of {control.name}: {ratio:.2f} : 1 over half its "
                                  "outline")
     main = readable(p, p.main, "the main window")
+    # The Windows 11 style fills a button under the pointer half white in dark mode too.
+    button = places[Main.SETTINGS]
+    p.session.xdotool("mousemove", "--sync", "--window", p.main, *button.centre)
+    if follows:
+        wait_until("the button under the pointer to show it", lambda: p.session.grab(
+            p.main).region(button) != main.region(button))
+    readable(p, p.main, "the main window, the pointer on a button", (), button.centre)
     for i, light in enumerate(MAIN_LIGHTS):
         lit = main.pixel(*light.centre) != window
         for what, ratio in light_contrasts(main, light, window).items():
