@@ -10,6 +10,8 @@ all: run
 RELEASE ?= trixie
 # The architecture of clean-root's root, such as i386: the machine's own when not given.
 ARCH ?=
+# Non-empty: clean-root runs make windows instead of make run and make test.
+WINDOWS ?=
 
 deps:
 	@sh scripts/install-deps.sh run
@@ -60,9 +62,9 @@ bench: test-deps
 	sh tools/bench/run.sh build/bench build/bench-windows
 
 # make run and make test in a fresh root of a Debian release, as a user with sudo; ARCH=i386
-# makes a root of that architecture.
+# makes a root of that architecture, WINDOWS=1 runs make windows there instead.
 clean-root:
-	CLEAN_ROOT_ARCH=$(ARCH) sh scripts/clean-root.sh $(RELEASE)
+	CLEAN_ROOT_ARCH=$(ARCH) CLEAN_ROOT_WINDOWS=$(WINDOWS) sh scripts/clean-root.sh $(RELEASE)
 
 # The source package built with its tests as Debian's buildds build it, in fresh roots of each
 # release and architecture named (RELEASE[/ARCH][+nocheck]), one line of result a build.

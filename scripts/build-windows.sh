@@ -6,7 +6,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/install-deps.sh run test windows
-qt=$(sh scripts/windows-qt.sh | tail -n 1)
+# Its notices reach the terminal; its stdout is the prefix alone, and its failure ends this.
+qt=$(sh scripts/windows-qt.sh)
 export ZERUDAZER_WINDOWS_QT="$qt"
 cmake --preset windows
 cmake --build --preset windows

@@ -7,10 +7,12 @@
 #
 # CLEAN_ROOT_USER=root runs the two commands as root instead; CLEAN_ROOT_ARCH=i386 makes a root
 # of that architecture (one this machine's kernel runs), the machine's own when not given.
+# CLEAN_ROOT_WINDOWS=1 runs `make windows` instead of the two, Qt for Windows built anew, and
+# prints how long it took; WINDOWS_QT_JOBS and CMAKE_BUILD_PARALLEL_LEVEL are handed to it.
 #
 # The root is made with mmdebstrap from the mirror this machine's own apt sources name, and
-# is kept in build/clean-root/RELEASE-USER (RELEASE-ARCH-USER for another architecture) for a
-# look afterwards; the next run makes it anew.
+# is kept in build/clean-root/RELEASE-USER (RELEASE-ARCH-USER for another architecture,
+# RELEASE-windows-USER for make windows) for a look afterwards; the next run makes it anew.
 set -eu
 
 release=${1:-trixie}
@@ -21,7 +23,9 @@ arch=${CLEAN_ROOT_ARCH:-$(dpkg --print-architecture)}
 [ "$user" = root ] && home=/root
 
 if [ "$(id -u)" -ne 0 ]; then
-    exec sudo env CLEAN_ROOT_USER="$user" CLEAN_ROOT_ARCH="${CLEAN_ROOT_ARCH:-}" sh "$0" "$@"
+    exec sudo env CLEAN_ROOT_USER="$user" CLEAN_ROOT_ARCH="${CLEAN_ROOT_ARCH:-}" \
+        CLEAN_ROOT_WINDOWS="${CLEAN_ROOT_WINDOWS:-}" WINDOWS_QT_JOBS="${WINDOWS_QT_JOBS:-}" \
+        CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-}" sh "$0" "$@"
 fi
 
 . "$project/scripts/debian-sources.sh"
@@ -35,6 +39,7 @@ fi
 
 root="$project/build/clean-root/$release-$user"
 [ "$arch" = "$(dpkg --print-architecture)" ] || root="$project/build/clean-root/$release-$arch-$user"
+[ -z "${CLEAN_ROOT_WINDOWS:-}" ] || root="$project/build/clean-root/$release-windows-$user"
 mounted=""
 # Every process whose root is the fresh one; nothing else on the machine is touched.
 end_root_processes() {
@@ -93,6 +98,23 @@ as_user() {
     unshare --pid --fork --kill-child --mount-proc="$root/proc" \
         chroot "$root" /usr/sbin/runuser -l "$user" -c "cd zerudazer && $1"
 }
+
+if [ -n "${CLEAN_ROOT_WINDOWS:-}" ]; then
+    echo "clean-root: make windows as $user"
+    log="$root$home/make-windows.log"
+    start=$(date +%s)
+    jobs="WINDOWS_QT_JOBS='${WINDOWS_QT_JOBS:-}'"
+    jobs="$jobs CMAKE_BUILD_PARALLEL_LEVEL='${CMAKE_BUILD_PARALLEL_LEVEL:-}'"
+    if ! as_user "$jobs make windows" >"$log" 2>&1; then
+        tail -n 80 "$log"
+        echo "clean-root: make windows on $release failed (whole log: $log)" >&2
+        exit 1
+    fi
+    seconds=$(($(date +%s) - start))
+    grep -E '^([0-9]+% tests passed|Total Test time|CPack: - package: )' "$log"
+    echo "clean-root: make windows passed on $release in $((seconds / 60)) min $((seconds % 60)) s"
+    exit 0
+fi
 
 # make run shows the window and stays until it is closed: it gets an X server of the
 # host's, whose socket folder is bound into the root, and is ended once its window is up.

@@ -2,7 +2,7 @@
 # Builds Qt for 64-bit Windows from Debian's own qtbase source with the MinGW-w64 cross
 # compiler, once: the result is kept outside the checkout, in a folder named after the Qt and
 # MinGW package versions and a digest of the build's settings, and is built again when any of
-# them changes. Prints the folder (Qt's install prefix) on its last line.
+# them changes. Prints the folder (Qt's install prefix) on stdout, all else on stderr.
 #
 #   scripts/windows-qt.sh [CACHE_DIR]
 #
@@ -12,8 +12,6 @@
 set -eu
 cache=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/qem-zerudazer}
 jobs=${WINDOWS_QT_JOBS:-6}
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 # The posix flavour of the compilers: std::thread and Qt's threads need winpthreads.
 toolchain='set(CMAKE_SYSTEM_NAME Windows)
@@ -53,8 +51,13 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-# apt-get source needs a deb-src entry; the one added is for the mirror this machine's Qt
-# came from.
+# Everything but the prefix goes to stderr: the caller reads the prefix from stdout.
+exec 3>&1 1>&2
+
+# apt-get source needs a deb-src entry. Where the machine's sources have none for this
+# version, the source comes from the mirror this machine's Qt came from, through an apt list
+# of the cache's own: the machine's apt configuration stays as it is, and no root is needed.
+set --
 if ! apt-get source --print-uris "qt6-base=$qt_version" >/dev/null 2>&1; then
     binary=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
     entry=$(apt-cache policy qt6-base-dev-tools | awk -v version="$binary" '
@@ -69,22 +72,27 @@ if ! apt-get source --print-uris "qt6-base=$qt_version" >/dev/null 2>&1; then
             exit
         }')
     [ -n "$entry" ] || {
-        echo "windows-qt: no mirror found for qt6-base $qt_version" >&2
+        echo "windows-qt: no mirror found for qt6-base $qt_version"
         exit 1
     }
     keyring=/usr/share/keyrings/debian-archive-keyring.gpg
     signed=""
     [ -f "$keyring" ] && signed="[signed-by=$keyring] "
-    echo "windows-qt: adding deb-src $signed$entry"
-    echo "deb-src $signed$entry" | $sudo tee /etc/apt/sources.list.d/qem-zerudazer-source.list >/dev/null
-    $sudo apt-get -o DPkg::Lock::Timeout=900 update -q
+    apt=$cache/apt
+    rm -rf "$apt"
+    mkdir -p "$apt/lists/partial" "$apt/cache"
+    echo "deb-src $signed$entry" >"$apt/sources.list"
+    set -- -o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts=- \
+        -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache"
+    echo "windows-qt: qt6-base $qt_version's source from deb-src $signed$entry (in $apt)"
+    apt-get "$@" update -q
 fi
 
 rm -rf "$cache"/qtbase-*
 work=$prefix.work
 mkdir -p "$work" "$prefix"
 cd "$work"
-apt-get source -q "qt6-base=$qt_version"
+apt-get "$@" source -q "qt6-base=$qt_version"
 source=$(find . -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
 
 printf '%s\n' "$toolchain" >"$prefix/mingw-w64.cmake"
@@ -99,5 +107,5 @@ cmake --build build --parallel "$jobs"
 cmake --install build
 touch "$prefix/.complete"
 cd "$cache"
-rm -rf "$work"
-echo "$prefix"
+rm -rf "$work" "$cache/apt"
+echo "$prefix" >&3

@@ -1,6 +1,7 @@
 #include "light.h"
 
 #include "accessibility.h"
+#include "contrast.h"
 
 #include <QPainter>
 
@@ -51,8 +52,9 @@ void Light::paintEvent(QPaintEvent *)
         painter.fillRect(r, QColor(255, 0, 0));
     else
         painter.fillRect(r, palette().window());
-    // The outline is drawn as four strips so it stays sharp at any scale factor.
-    const QColor outline(Qt::black);
+    // The outline is drawn as four strips so it stays sharp at any scale factor, black or white
+    // as it shows on the window, so that a dark light is seen on a dark palette too.
+    const QColor outline = blackOrWhiteOn(palette().color(QPalette::Window));
     painter.fillRect(r.left(), r.top(), r.width(), 1, outline);
     painter.fillRect(r.left(), r.bottom(), r.width(), 1, outline);
     painter.fillRect(r.left(), r.top(), 1, r.height(), outline);

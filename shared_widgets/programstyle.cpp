@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
@@ -47,6 +48,16 @@ public:
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget) const override
     {
+        if (element == CE_PushButtonLabel) {
+            if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option)) {
+                QStyleOptionButton readable = *button;
+                readable.palette.setColor(
+                    QPalette::ButtonText,
+                    readableOn(button->palette.color(QPalette::ButtonText), fill(*button, widget)));
+                QProxyStyle::drawControl(element, &readable, painter, widget);
+                return;
+            }
+        }
         QProxyStyle::drawControl(element, option, painter, widget);
         // Fusion draws a push button's focus as it draws a default button's outline. The ring
         // goes just inside the button's frame, clear of the text in the low buttons here.
@@ -74,6 +85,23 @@ public:
     }
 
 private:
+    // What the style paints in the middle of a push button in the button's state, on its
+    // window: Qt 6.8's Windows 11 style fills a button under the pointer half white whatever the
+    // palette, where the dark palette's white caption reads at 3.4 : 1.
+    QColor fill(const QStyleOptionButton &label, const QWidget *widget) const
+    {
+        QStyleOptionButton bevel = label;
+        if (widget)
+            bevel.rect = widget->rect();
+        QImage image(bevel.rect.size(), QImage::Format_RGB32);
+        image.fill(label.palette.color(QPalette::Window));
+        bevel.rect.moveTopLeft(QPoint());
+        QPainter painter(&image);
+        QProxyStyle::drawControl(CE_PushButtonBevel, &bevel, &painter, widget);
+        painter.end();
+        return image.pixelColor(image.rect().center());
+    }
+
     static QColor background(const QPalette &palette, const QWidget *widget)
     {
         return palette.color(qobject_cast<const QPushButton *>(widget) ? QPalette::Button

@@ -15,6 +15,9 @@ namespace Zerudazer {
 //   message boxes read: the styles draw captions in the layout's direction, so in a
 //   right-to-left layout "°C" read "C°" and "°C <> °F" "C <> °F°". Captions of Hebrew or Arabic
 //   letters read right to left in any layout; alignment still follows the layout.
+// - A push button's caption reads on what the style paints under it in the button's state, at
+//   4.5 : 1 at least (the least blend of its colour with black or white that does); where the
+//   palette's colour reads already, the button looks as the style draws it.
 //
 // Called once, before the first window.
 void installProgramStyle();

@@ -1,3 +1,4 @@
+#include "contrast.h"
 #include "fixtures.h"
 #include "light.h"
 #include "lights.h"
@@ -53,6 +54,8 @@ private slots:
     void exactlyOneDark_data();
     void exactlyOneDark();
     void paintsItsState();
+    void outlineIsSeen_data();
+    void outlineIsSeen();
     void repaintsOnlyOnChange();
 };
 
@@ -142,6 +145,44 @@ void TestLights::paintsItsState()
     QCOMPARE(centre(), QColor(10, 200, 30));
     light->setLit(true);
     QCOMPARE(centre(), QColor(255, 0, 0));
+}
+
+void TestLights::outlineIsSeen_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("outline");
+
+    QTest::newRow("Windows' light grey") << QColor(0xf0, 0xf0, 0xf0) << QColor(Qt::black);
+    QTest::newRow("Windows' dark mode") << QColor(0x1e, 0x1e, 0x1e) << QColor(Qt::white);
+    QTest::newRow("Adwaita-Dark") << QColor(53, 53, 53) << QColor(Qt::white);
+}
+
+// A dark light shows the window inside its outline: the outline alone says where it is, lit or
+// dark, at 3 : 1 at least on the window around it and on its own red.
+void TestLights::outlineIsSeen()
+{
+    QFETCH(QColor, window);
+    QFETCH(QColor, outline);
+
+    QWidget shown;
+    shown.setAutoFillBackground(true);
+    QPalette palette = shown.palette();
+    palette.setColor(QPalette::Window, window);
+    shown.setPalette(palette);
+    auto *light = new Light(&shown);
+    light->setGeometry(5, 5, 41, 9);
+    shown.resize(60, 20);
+    shown.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shown));
+
+    for (const bool lit : {true, false}) {
+        light->setLit(lit);
+        const QImage image = shown.grab().toImage();
+        QCOMPARE(image.pixelColor(25, 5), outline);
+        QCOMPARE(image.pixelColor(5, 9), outline);
+        QVERIFY(contrast(outline, image.pixelColor(25, 2)) >= 3);
+        QVERIFY(contrast(outline, image.pixelColor(25, 9)) >= 3);
+    }
 }
 
 void TestLights::repaintsOnlyOnChange()

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The Windows build's program under Wine in a real X server, driven from outside.
 
-Usage: run_wine.py --link-url URL --offer-text OFFER_TEXT.exe PROGRAM.exe [CASE-SUBSTRING...]
+Usage: run_wine.py --link-url URL --offer-text OFFER_TEXT.exe --qt-version VERSION PROGRAM.exe
+                   [CASE-SUBSTRING...]
 
 The program is run as a user runs it, with no DLL search path: its folder must hold what it
 needs. Wine runs in prefixes of the session's own, one for each locale, with their servers
@@ -25,6 +26,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import session  # noqa: E402
 from session import xsession  # noqa: E402
 import cases  # noqa: E402
+import darkmode  # noqa: E402
 from cases import (ENGLISH, close, enter, expect, input_text, open_about,  # noqa: E402
                    open_settings, result, wait_result, wait_ticks)
 from harness import CZECH, Case, Registered, X11, run_cases  # noqa: E402
@@ -49,9 +51,10 @@ class Session(xsession.Session):
 
     TOOLS = xsession.TOOLS + ("wine", "wineserver", "wineboot", "localedef")
 
-    def __init__(self, offer_text):
+    def __init__(self, offer_text, qt_version):
         super().__init__()
         self.offer_text = offer_text
+        self.qt_version = qt_version
         # The prefix of the program started last, whose clipboard the cases use.
         self.program_env = None
 
@@ -70,16 +73,18 @@ class Session(xsession.Session):
         self.prefixes = {}
         for locale in (CZECH, ENGLISH):
             self._boot(locale)
+        self._boot(DARK, darkmode.SETTINGS)
 
     def wine_env(self, locale):
         """The environment of a Wine program under the locale, in that locale's prefix."""
-        return dict(self.prefixes[locale["LANG"]])
+        return dict(self.prefixes[locale.get(PREFIX, locale["LANG"])])
 
-    def _boot(self, locale):
+    def _boot(self, locale, settings=()):
+        """Makes the locale's prefix, with its registry settings (key, value, type, data)."""
         env = dict(self.env)
         del env["LC_ALL"]
-        env.update(locale)
-        name = locale["LANG"]
+        env.update((k, v) for k, v in locale.items() if k != PREFIX)
+        name = locale.get(PREFIX, locale["LANG"])
         prefix = os.path.join(self.home, "wine-" + name)
         env.update(
             WINEPREFIX=prefix, WINEDEBUG="-all",
@@ -92,10 +97,14 @@ class Session(xsession.Session):
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
         subprocess.run(["wineboot", "-i"], env=env, stdin=subprocess.DEVNULL,
                        stdout=self.log, stderr=self.log, check=True, timeout=120)
-        subprocess.run(["wine", "reg", "add", r"HKCU\Software\Wine\WineBrowser", "/v",
-                        "Browsers", "/d", BrowserStandIn.NAME, "/f"], env=env,
-                       stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, check=True,
-                       timeout=60)
+        if settings:
+            subprocess.run(["winecfg", "-v", "win10"], env=env, stdin=subprocess.DEVNULL,
+                           stdout=self.log, stderr=self.log, check=True, timeout=60)
+        for key, value, kind, data in ((r"HKCU\Software\Wine\WineBrowser", "Browsers",
+                                        "REG_SZ", BrowserStandIn.NAME),) + settings:
+            subprocess.run(["wine", "reg", "add", key, "/v", value, "/t", kind, "/d", data,
+                            "/f"], env=env, stdin=subprocess.DEVNULL, stdout=self.log,
+                           stderr=self.log, check=True, timeout=60)
 
     @contextlib.contextmanager
     def regional_settings(self, locale, values):
@@ -152,6 +161,12 @@ class Session(xsession.Session):
             subprocess.run(["wineserver", "-k"], env=env, stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         super().close()
+
+
+# A locale's prefix is named after it, unless it says otherwise.
+PREFIX = "prefix"
+# Czech settings on Windows 11 in dark app mode.
+DARK = dict(CZECH, **{PREFIX: "dark"})
 
 
 # Where the controls the cases click are, in the windows' pixels. Wine shows no one the
@@ -266,6 +281,8 @@ CASES = [
                {"locale": ENGLISH, "typed": "37.5", "expected": "99.5"}),
     Registered("the settings and About windows open, the link goes to Windows' shell", windows,
                X11, 120, {}),
+    Registered("dark app mode: the palette Qt gives it, every text, light and focus readable",
+               darkmode.dark_mode, X11, 120, {"locale": DARK, "places": PLACES}),
 ] + [
     Registered(f"Czech settings, the user's own {settings}: {typed} gives "
                f"{expected or 'no number'}", regional, X11, 60,
@@ -278,11 +295,12 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--link-url", required=True)
     parser.add_argument("--offer-text", required=True, help="offer_text.exe")
+    parser.add_argument("--qt-version", required=True, help="the Qt the program is built with")
     parser.add_argument("program")
     parser.add_argument("cases", nargs="*")
     args = parser.parse_args(argv[1:])
     cases = [c for c in CASES if not args.cases or any(w in c.name for w in args.cases)]
-    return run_cases(cases, lambda: Session(args.offer_text),
+    return run_cases(cases, lambda: Session(args.offer_text, args.qt_version),
                      lambda session: Case(session, Program, args.program, args.link_url))
 
 
