@@ -8,7 +8,7 @@ follow it at all.
 """
 
 from cases import close, enter, expect, open_about, open_settings, wait_result
-from controls import Box, Main
+from session.controls import Box, Main
 from session import wait_until
 
 READABLE = 4.5
