@@ -5,12 +5,10 @@
 //                      with no shell's quoting in between; waits and ends with its exit code
 //   wine_shell target  writes the path the shortcut (.lnk) at the text's path starts, as
 //                      Windows' shell reads it
-#include <windows.h>
-
 #include <shlobj.h>
 #include <shobjidl.h>
-
 #include <string>
+#include <windows.h>
 
 namespace {
 
@@ -33,9 +31,9 @@ std::wstring input()
     while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r'))
         utf8.pop_back();
     std::wstring text(utf8.size(), L'\0');
-    text.resize(static_cast<size_t>(MultiByteToWideChar(
-        CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
-        static_cast<int>(text.size()))));
+    text.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
+                                                        static_cast<int>(utf8.size()), text.data(),
+                                                        static_cast<int>(text.size()))));
     return text;
 }
 
@@ -60,8 +58,8 @@ int target(const std::wstring &shortcut)
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     IShellLinkW *link = nullptr;
     IPersistFile *file = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_PPV_ARGS(&link)))
+    if (FAILED(
+            CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&link)))
         || FAILED(link->QueryInterface(IID_PPV_ARGS(&file))))
         return fail("no shell link object");
     wchar_t path[MAX_PATH] = {};
