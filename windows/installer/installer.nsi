@@ -77,7 +77,7 @@ LangString UnNeedsAdmin ${LANG_CZECH} \
 LangString Running ${LANG_ENGLISH} \
     "$(^NameDA) is running from $0.$\r$\n$\r$\nClose it, then click Retry."
 LangString Running ${LANG_CZECH} \
-    "Program $(^NameDA) je spuštěn ze složky $0.$\r$\n$\r$\nUkončete jej a klikněte na Opakovat."
+    "Program $(^NameDA) je spuštěn ze složky $0.$\r$\n$\r$\nUkončete jej a zkuste to znovu."
 LangString OldStays ${LANG_ENGLISH} "The installed version in $Installed could not be removed."
 LangString OldStays ${LANG_CZECH} "Nainstalovanou verzi ve složce $Installed nelze odebrat."
 
