@@ -208,7 +208,8 @@ def installed(w, root, folder, programs):
     expect((target.returncode, target.stdout.decode()), (0, exe),
            f"the shortcut's target ({shortcut})")
     # Wine's menu builder is off: the shortcut made no menu entry in the session's home.
-    for made in (os.path.join(".local", "share", "applications"), os.path.join("config", "menus")):
+    for made in (".config/menus", "config/menus", ".local/share/applications",
+                 ".local/share/desktop-directories"):
         expect(os.path.exists(os.path.join(w.session.home, made)), False, f"~/{made}")
     return exe
 
