@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
 """The installer under Wine, from install to uninstall, as a Windows user and a packager run it.
 
-Usage: run_installer.py --installer SETUP.exe --make-installer SCRIPT CONFIG --portable FOLDER
+Usage: run_installer.py --installer SETUP.exe --make-installer SCRIPT CONFIG --files FOLDER
            --shell WINE_SHELL.exe --offer-text OFFER_TEXT.exe --version VERSION [CASE...]
 
 Each case installs silently into the Czech prefix of run_wine.py's session, starts the program
 from its shortcut's target as the Start menu does, converts, and uninstalls silently with the
 entry's own command, after which the prefix holds nothing of it. The older version the first
-case upgrades from is made here by the same script, from the portable folder and a file this
-version no longer has. Commands are run as Windows runs them, and shortcuts read as its shell
-reads them, by wine_shell.exe (shell.cpp). Prints one line per case and closes with
-"N passed, N failed".
+case upgrades from is made here by the same script, from the files the installer was made of
+(FOLDER) and a file this version no longer has. Commands are run as Windows runs them, and
+shortcuts read as its shell reads them, by wine_shell.exe (shell.cpp). Prints one line per case
+and closes with "N passed, N failed".
 """
 
 import argparse
@@ -67,7 +67,7 @@ class Session(run_wine.Session):
     def _start(self):
         # The installer of an older version is made while the prefix boots.
         files = os.path.join(self.home, "older")
-        shutil.copytree(self.args.portable, files)
+        shutil.copytree(self.args.files, files)
         with open(os.path.join(files, STALE), "wb") as stale:
             stale.write(b"MZ")
         script, config = self.args.make_installer
@@ -102,8 +102,10 @@ class Windows:
                               env=self.env, capture_output=True, timeout=INSTALLING)
 
     def run(self, command_line):
-        """Runs a command line as Windows does; gives its exit status."""
-        return self.shell("run", command_line).returncode
+        """Runs a command line as Windows does; gives its exit status, and what wine_shell said
+        where it could not run it."""
+        ran = self.shell("run", command_line)
+        return (ran.returncode, ran.stderr.decode().strip()) if ran.stderr else ran.returncode
 
     def install(self, installer, *switches):
         return self.run(" ".join([f'"{windows_path(installer)}"', *switches]))
@@ -166,12 +168,12 @@ class Windows:
         return found
 
 
-def portable_files(args):
+def packed_files(args):
     found = {}
-    for folder, _, files in os.walk(args.portable):
+    for folder, _, files in os.walk(args.files):
         for name in files:
             path = os.path.join(folder, name)
-            found[os.path.relpath(path, args.portable)] = path
+            found[os.path.relpath(path, args.files)] = path
     return found
 
 
@@ -189,20 +191,20 @@ def installed(w, root, folder, programs):
         "Publisher": names["PUBLISHER"], "URLInfoAbout": names["URL"],
         "DisplayIcon": exe + ",0", "InstallLocation": folder,
         "UninstallString": uninstaller, "QuietUninstallString": uninstaller + " /S",
-        "EstimatedSize": (sum(os.path.getsize(p) for p in portable_files(args).values())
+        "EstimatedSize": (sum(os.path.getsize(p) for p in packed_files(args).values())
                           + 1023) // 1024,
         "NoModify": 1, "NoRepair": 1,
     }
     expect(w.entry(root), expected, f"the entry under {root}")
-    # Exactly the portable folder's files, byte for byte, and the uninstaller.
+    # Exactly the files it was made of, byte for byte, and the uninstaller.
     where = w.unix(folder)
     files = {os.path.relpath(os.path.join(d, n), where)
              for d, _, names_ in os.walk(where) for n in names_}
-    expect(sorted(files), sorted(list(portable_files(args)) + [UNINSTALLER]),
+    expect(sorted(files), sorted(list(packed_files(args)) + [UNINSTALLER]),
            f"the files in {folder}")
-    changed = [name for name, path in portable_files(args).items()
+    changed = [name for name, path in packed_files(args).items()
                if not filecmp.cmp(path, os.path.join(where, name), shallow=False)]
-    expect(changed, [], "the installed files that differ from the portable folder's")
+    expect(changed, [], "the installed files that differ from those it was made of")
     shortcut = f"{programs}\\{PROGRAMS}\\{names['NAME']}.lnk"
     target = w.shell("target", shortcut)
     expect((target.returncode, target.stdout.decode()), (0, exe),
@@ -281,7 +283,7 @@ def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--installer", required=True)
     parser.add_argument("--make-installer", nargs=2, required=True, metavar=("SCRIPT", "CONFIG"))
-    parser.add_argument("--portable", required=True, help="the portable folder")
+    parser.add_argument("--files", required=True, help="the folder the installer was made of")
     parser.add_argument("--shell", required=True, help="wine_shell.exe")
     parser.add_argument("--offer-text", required=True, help="offer_text.exe")
     parser.add_argument("--version", required=True, help="the installer's version")

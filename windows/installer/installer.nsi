@@ -107,10 +107,12 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} LegalCopyright "${COPYRIGHT}"
 !macroend
 
 ; Waits until no program runs from the folder in $0: a running .exe cannot be opened for
-; writing. The user is asked to close it; a silent run, or one the user cancels, aborts.
+; writing. One that is ending, closed a moment ago, is given three seconds; then the user is
+; asked to close it, and a silent run, or one the user cancels, aborts.
 !macro NOT_RUNNING UN
 Function ${UN}NotRunning
     ${If} ${FileExists} "$0\${EXE}"
+        StrCpy $2 0
         ${Do}
             ClearErrors
             FileOpen $1 "$0\${EXE}" a
@@ -118,9 +120,15 @@ Function ${UN}NotRunning
                 FileClose $1
                 ${Break}
             ${EndIf}
-            MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(Running)" /SD IDCANCEL IDRETRY +3
+            IntOp $2 $2 + 1
+            ${If} $2 <= 10
+                Sleep 300
+                ${Continue}
+            ${EndIf}
+            MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(Running)" /SD IDCANCEL IDRETRY retry
             DetailPrint "$(Running)"
             Abort
+            retry:
         ${Loop}
     ${EndIf}
 FunctionEnd
