@@ -182,6 +182,7 @@ def installed(w, root, folder, programs):
     shortcut in the programs folder of their Start menu; gives the shortcut's target."""
     args = w.session.args
     names = w.names
+    packed = packed_files(args)
     expect(w.entries(), [(root, "" if root == "HKCU" else "64")],
            "the entries of the program (root, view)")
     exe = folder + "\\" + names["EXE"]
@@ -191,18 +192,16 @@ def installed(w, root, folder, programs):
         "Publisher": names["PUBLISHER"], "URLInfoAbout": names["URL"],
         "DisplayIcon": exe + ",0", "InstallLocation": folder,
         "UninstallString": uninstaller, "QuietUninstallString": uninstaller + " /S",
-        "EstimatedSize": (sum(os.path.getsize(p) for p in packed_files(args).values())
-                          + 1023) // 1024,
+        "EstimatedSize": (sum(os.path.getsize(p) for p in packed.values()) + 1023) // 1024,
         "NoModify": 1, "NoRepair": 1,
     }
     expect(w.entry(root), expected, f"the entry under {root}")
     # Exactly the files it was made of, byte for byte, and the uninstaller.
     where = w.unix(folder)
     files = {os.path.relpath(os.path.join(d, n), where)
-             for d, _, names_ in os.walk(where) for n in names_}
-    expect(sorted(files), sorted(list(packed_files(args)) + [UNINSTALLER]),
-           f"the files in {folder}")
-    changed = [name for name, path in packed_files(args).items()
+             for d, _, found in os.walk(where) for n in found}
+    expect(sorted(files), sorted([*packed, UNINSTALLER]), f"the files in {folder}")
+    changed = [name for name, path in packed.items()
                if not filecmp.cmp(path, os.path.join(where, name), shallow=False)]
     expect(changed, [], "the installed files that differ from those it was made of")
     shortcut = f"{programs}\\{PROGRAMS}\\{names['NAME']}.lnk"
