@@ -11,6 +11,7 @@ qt=$(sh scripts/windows-qt.sh)
 export ZERUDAZER_WINDOWS_QT="$qt"
 cmake --preset windows
 cmake --build --preset windows
+cmake --build --preset windows --target installer
 ctest --preset windows
 cd build/windows
 cpack

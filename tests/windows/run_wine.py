@@ -34,6 +34,13 @@ from session.controls import About, Box, Main, Settings  # noqa: E402
 from session import wait_until  # noqa: E402
 
 
+# Wine's 64-bit loader, as CMake found it: where wine32 is installed, /usr/bin/wine starts the
+# 32-bit one, which starts a 64-bit program as a process of another id than the one started.
+WINE = os.environ.get("WINELOADER", "wine")
+# No prompts to install Wine's .NET and HTML engines, nothing here uses them; no menu entries and
+# icons for the shortcuts programs make, which Wine would put in the home's desktop menus.
+DLL_OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe=d"
+
 # Xlib, for the one question no tool here answers: which window owns the clipboard.
 XLIB = ctypes.CDLL("libX11.so.6")
 XLIB.XOpenDisplay.restype = ctypes.c_void_p
@@ -49,7 +56,9 @@ class Session(xsession.Session):
     """Xvfb and openbox, with a Wine prefix for each locale, whose server runs as long as the
     session."""
 
-    TOOLS = xsession.TOOLS + ("wine", "wineserver", "wineboot", "localedef")
+    TOOLS = xsession.TOOLS + (WINE, "wineserver", "localedef")
+    # The regional settings it has a prefix for.
+    LOCALES = (CZECH, ENGLISH)
 
     def __init__(self, offer_text, qt_version):
         super().__init__()
@@ -71,7 +80,7 @@ class Session(xsession.Session):
         # the services of a boot start when they will, on a loaded machine after the program
         # (which then read a point as its decimal separator).
         self.prefixes = {}
-        for locale in (CZECH, ENGLISH):
+        for locale in self.LOCALES:
             self._boot(locale)
         self._boot(DARK, darkmode.SETTINGS)
 
@@ -86,23 +95,21 @@ class Session(xsession.Session):
         env.update((k, v) for k, v in locale.items() if k != PREFIX)
         name = locale.get(PREFIX, locale["LANG"])
         prefix = os.path.join(self.home, "wine-" + name)
-        env.update(
-            WINEPREFIX=prefix, WINEDEBUG="-all",
-            # No prompts to install Wine's .NET and HTML engines; nothing here uses them.
-            WINEDLLOVERRIDES="mscoree,mshtml=", LOCPATH=self.locales)
+        env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES=DLL_OVERRIDES,
+                   LOCPATH=self.locales)
         self.prefixes[name] = env
         os.mkdir(prefix)
         # Started apart, so that no program's output pipe is held open by the server.
         subprocess.run(["wineserver", "-p"], env=env, stdin=subprocess.DEVNULL,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-        subprocess.run(["wineboot", "-i"], env=env, stdin=subprocess.DEVNULL,
+        subprocess.run([WINE, "wineboot", "-i"], env=env, stdin=subprocess.DEVNULL,
                        stdout=self.log, stderr=self.log, check=True, timeout=120)
         if settings:
-            subprocess.run(["winecfg", "-v", "win10"], env=env, stdin=subprocess.DEVNULL,
+            subprocess.run([WINE, "winecfg", "-v", "win10"], env=env, stdin=subprocess.DEVNULL,
                            stdout=self.log, stderr=self.log, check=True, timeout=60)
         for key, value, kind, data in ((r"HKCU\Software\Wine\WineBrowser", "Browsers",
                                         "REG_SZ", BrowserStandIn.NAME),) + settings:
-            subprocess.run(["wine", "reg", "add", key, "/v", value, "/t", kind, "/d", data,
+            subprocess.run([WINE, "reg", "add", key, "/v", value, "/t", kind, "/d", data,
                             "/f"], env=env, stdin=subprocess.DEVNULL, stdout=self.log,
                            stderr=self.log, check=True, timeout=60)
 
@@ -113,14 +120,14 @@ class Session(xsession.Session):
         read them. The prefix's own are put back after."""
         env = self.wine_env(locale)
         saved = os.path.join(self.home, "international.reg")
-        self.run("wine", "reg", "export", INTERNATIONAL, saved, "/y", env=env)
+        self.run(WINE, "reg", "export", INTERNATIONAL, saved, "/y", env=env)
         try:
             for name, value in values.items():
-                self.run("wine", "reg", "add", INTERNATIONAL, "/v", name, "/d", value, "/f",
+                self.run(WINE, "reg", "add", INTERNATIONAL, "/v", name, "/d", value, "/f",
                          env=env)
             yield
         finally:
-            self.run("wine", "reg", "import", saved, env=env)
+            self.run(WINE, "reg", "import", saved, env=env)
 
     def offer_clipboard(self, text):
         """Puts text on the Windows clipboard of the program's prefix, from where Wine gives it to
@@ -130,7 +137,7 @@ class Session(xsession.Session):
         On a loaded machine that can come after the program's own copy, which it then replaces,
         and the copy never comes: the bridge, started anew with each program's desktop, takes
         X's clipboard in once it runs (measured on Wine 8.0). offer_text.exe waits for it."""
-        self.run("wine", self.offer_text, input=text.encode(), env=self.program_env)
+        self.run(WINE, self.offer_text, input=text.encode(), env=self.program_env)
         wait_until(f"the clipboard to hold {text!r}", lambda: self.clipboard() == text)
         return self.clipboard_owner()
 
@@ -197,7 +204,7 @@ class Program(session.Program):
         if path_first:
             env["PATH"] = path_first + os.pathsep + env["PATH"]
         session.program_env = env
-        self.process = session.spawn(["wine", binary], env=env)
+        self.process = session.spawn([WINE, binary], env=env)
         self.main = self.wait_window(lambda title: title, "the main window", timeout=30)
 
     def box(self, window, control):

@@ -11,20 +11,27 @@
 # The server is started apart, its output going nowhere: started by the first test instead,
 # it and the prefix's services would keep that test's output pipe open, and ctest would wait
 # for them until the test timed out.
+#
+# Programs are started by the loader WINELOADER names, Wine's 64-bit one as CMake found it:
+# where wine32 is installed, /usr/bin/wine starts the 32-bit loader, which starts a 64-bit
+# program as another process.
 set -eu
 command=$1
 export WINEPREFIX="$2"
 shift 2
 export WINEDEBUG=-all
-# No prompts to install Wine's .NET and HTML engines into the prefix; nothing here uses them.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+wine=${WINELOADER:-wine}
+# No prompts to install Wine's .NET and HTML engines into the prefix, nothing here uses them;
+# no menu entries and icons for the shortcuts programs make, which Wine would put in the
+# user's own desktop menus.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 case $command in
 start)
     mkdir -p "$WINEPREFIX"
     wineserver -p </dev/null >/dev/null 2>&1
-    wineboot -i </dev/null >"$WINEPREFIX/wineboot.log" 2>&1
+    "$wine" wineboot -i </dev/null >"$WINEPREFIX/wineboot.log" 2>&1
     if [ $# -gt 0 ]; then
-        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+        "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
             </dev/null >>"$WINEPREFIX/wineboot.log" 2>&1
     fi
     ;;
@@ -49,7 +56,7 @@ run)
     # Qt Test's log reaches ctest only through a file: under Wine its console output is lost.
     log=$(mktemp)
     status=0
-    wine "$@" -o "$log,txt" </dev/null || status=$?
+    "$wine" "$@" -o "$log,txt" </dev/null || status=$?
     cat "$log"
     rm -f "$log"
     exit $status
