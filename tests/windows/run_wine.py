@@ -60,9 +60,10 @@ class Session(xsession.Session):
     # The regional settings it has a prefix for.
     LOCALES = (CZECH, ENGLISH)
 
-    def __init__(self, offer_text, qt_version):
+    def __init__(self, offer_text, qt_version=None):
         super().__init__()
         self.offer_text = offer_text
+        # The Qt the program is built with, which the dark-mode case alone asks.
         self.qt_version = qt_version
         # The prefix of the program started last, whose clipboard the cases use.
         self.program_env = None
