@@ -18,9 +18,9 @@
 
 namespace Zerudazer {
 
-Form3::Form3(QWidget *parent, LightStep lightStep)
+Form3::Form3(QWidget *parent)
     : QDialog(nullptr)
-    , LitWindow(this, 15, &Form3::tick, lightStep)
+    , LitWindow(this, 15, &Form3::tick, aboutWindowLights())
 {
     // Before the window joins its owner, where Qt 6.11 makes its accessible interface.
     readWholeOnOpening(this);

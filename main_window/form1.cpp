@@ -7,7 +7,6 @@
 #include "form2.h"
 #include "form3.h"
 #include "light.h"
-#include "lights.h"
 #include "numberbox.h"
 #include "placement.h"
 #include "pushbutton.h"
@@ -27,7 +26,7 @@ namespace Zerudazer {
 
 Form1::Form1(QWidget *parent)
     : QWidget(parent)
-    , LitWindow(this, 10, &Form1::tick, advanceMainWindow)
+    , LitWindow(this, 10, &Form1::tick, mainWindowLights())
     , m_numbers(QLocale())
 {
     createControls();
@@ -167,7 +166,7 @@ void Form1::reverseMode()
 void Form1::showSettings()
 {
     if (!m_settings) {
-        m_settings = new Form2(this, advanceSettingsWindow);
+        m_settings = new Form2(this);
         connect(m_settings, &Form2::chosen, this, &Form1::apply);
     }
     m_settings->open();
@@ -176,7 +175,7 @@ void Form1::showSettings()
 void Form1::showAbout()
 {
     if (!m_about)
-        m_about = new Form3(this, advanceAboutWindow);
+        m_about = new Form3(this);
     m_about->open();
 }
 

@@ -22,19 +22,15 @@ struct LightRule
     bool reset = false;
 };
 
-using LightTable = std::span<const LightRule>;
+// A window's running pattern: its step table, whose rules are tested in order.
+using LightPattern = std::span<const LightRule>;
 
-// The running patterns of the main, settings and About windows.
-LightTable mainWindowLights();
-LightTable settingsWindowLights();
-LightTable aboutWindowLights();
+// The patterns of the main, settings and About windows; each window names its own.
+LightPattern mainWindowLights();
+LightPattern settingsWindowLights();
+LightPattern aboutWindowLights();
 
-// One step of a window's pattern: counts the tick and applies the rules that match.
-void advance(float &citac, const Lights &lights, LightTable table);
-
-// The steps of the main, settings and About windows, handed to each as it is made.
-void advanceMainWindow(float &citac, const Lights &lights);
-void advanceSettingsWindow(float &citac, const Lights &lights);
-void advanceAboutWindow(float &citac, const Lights &lights);
+// One step of a pattern: counts the tick in citac and applies the rules that match.
+void advance(float &citac, const Lights &lights, LightPattern pattern);
 
 } // namespace Zerudazer

@@ -1,7 +1,6 @@
 #include "fixtures.h"
 #include "form2.h"
 #include "light.h"
-#include "lights.h"
 #include "unitnames.h"
 
 #include <QAccessible>
@@ -112,7 +111,7 @@ void TestAccessibility::namesAndDescriptions()
     QFETCH(QString, name);
     QFETCH(QString, description);
 
-    Form2 form2(form.get(), advanceSettingsWindow);
+    Form2 form2(form.get());
     QWidget *owner = window == u"Form1" ? static_cast<QWidget *>(form.get()) : &form2;
     auto *widget = owner->findChild<QWidget *>(control);
     QVERIFY(widget);
@@ -188,7 +187,7 @@ void TestAccessibility::optionGroups()
 
     // Each option button's container is its group, named, holding its group's buttons and no
     // others, so that a reader can say "1 of 3".
-    Form2 form2(form.get(), advanceSettingsWindow);
+    Form2 form2(form.get());
     for (const QString &name : buttons) {
         QAccessibleInterface *button
             = QAccessible::queryAccessibleInterface(form2.findChild<QRadioButton *>(name));
@@ -207,7 +206,7 @@ void TestAccessibility::optionGroups()
 
 void TestAccessibility::lightsAreDecorative()
 {
-    Form2 form2(form.get(), advanceSettingsWindow);
+    Form2 form2(form.get());
     const QList<Light *> lights
         = form->findChildren<Light *>(Qt::FindDirectChildrenOnly) + form2.findChildren<Light *>();
     QCOMPARE(lights.size(), 8);
