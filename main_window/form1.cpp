@@ -2,7 +2,6 @@
 
 #include "accessibletextbox.h"
 #include "announcement.h"
-#include "enterkey.h"
 #include "fonts.h"
 #include "form2.h"
 #include "form3.h"
@@ -13,10 +12,9 @@
 #include "unitnames.h"
 #include "windowsetup.h"
 
-#include <QEvent>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -53,8 +51,16 @@ void Form1::createControls()
     Text2 = place<NumberBox>(Frame2, "Text2", fromTwips(120, 240, 1095, 285));
     Text2->setText(QStringLiteral("0"));
     Text2->setExponent(m_numbers.writtenExponent());
-    Text1->installEventFilter(this);
-    Text2->installEventFilter(this);
+    // What is typed into the input box is read as a number.
+    Text1->setDecimalSeparator(m_numbers.locale().decimalPoint());
+    // Shown once the key or click has been handled, so the box is not left mid-event while the
+    // message box runs its own event loop.
+    connect(
+        Text1, &NumberBox::valueAsked, this,
+        [this] { showValue(QStringLiteral("Zadáno :"), Zadano); }, Qt::QueuedConnection);
+    connect(
+        Text2, &NumberBox::valueAsked, this,
+        [this] { showValue(QStringLiteral("Výsledek :"), Vysledek); }, Qt::QueuedConnection);
     // The descriptions name the unit, which follows the mode (see apply()).
     Text1->setAccessibleName(QStringLiteral("Zadaná hodnota"));
     Text2->setAccessibleName(QStringLiteral("Výsledek"));
@@ -179,37 +185,6 @@ void Form1::showAbout()
     m_about->open();
 }
 
-bool Form1::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == Text1 || watched == Text2) && event->type() == QEvent::KeyRelease)
-        m_heldKey.released(static_cast<QKeyEvent *>(event));
-    if ((watched == Text1 || watched == Text2) && event->type() == QEvent::KeyPress) {
-        // Enter shows the box's full value, as a double-click does. A held Enter, as when it
-        // closes the pop-up, repeats, and its repeats open nothing.
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (isEnter(key)) {
-            if (!m_heldKey.repeats(key))
-                showValueLater(watched == Text1);
-            return true;
-        }
-    }
-    if (watched == Text1 && event->type() == QEvent::KeyPress) {
-        // Most keyboard layouts give the keypad's decimal key a full stop whatever the
-        // regional settings; type the separator that numbers are read with instead.
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() == Qt::KeypadModifier
-            && (key->key() == Qt::Key_Period || key->key() == Qt::Key_Comma)) {
-            Text1->insert(m_numbers.locale().decimalPoint());
-            return true;
-        }
-    }
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == Text1 || watched == Text2)
-            showValueLater(watched == Text1);
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void Form1::closeEvent(QCloseEvent *event)
 {
     // Closing the main window ends the program, and the window is hidden rather than
@@ -226,21 +201,6 @@ void Form1::closeEvent(QCloseEvent *event)
             hide();
             if (QGuiApplication::quitOnLastWindowClosed())
                 QCoreApplication::quit();
-        },
-        Qt::QueuedConnection);
-}
-
-void Form1::showValueLater(bool input)
-{
-    // Shown once the event has been handled, so the box is not left mid-event while the
-    // message box runs its own event loop.
-    QMetaObject::invokeMethod(
-        this,
-        [this, input] {
-            if (input)
-                showValue(QStringLiteral("Zadáno :"), Zadano);
-            else
-                showValue(QStringLiteral("Výsledek :"), Vysledek);
         },
         Qt::QueuedConnection);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "heldkey.h"
 #include "litwindow.h"
 #include "modes.h"
 #include "numbertext.h"
@@ -42,7 +41,6 @@ public:
     double Mezivysledek = 0;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -52,8 +50,6 @@ private:
     void showSettings();
     void showAbout();
     void showValue(const QString &title, double value);
-    // The input (true) or the result pop-up, once the event being handled is done.
-    void showValueLater(bool input);
 
     NumberText m_numbers;
     // The input and mode the last conversion started from, and its result text when it got
@@ -66,8 +62,6 @@ private:
         std::optional<QString> result;
     };
     std::optional<Attempt> m_attempt;
-    // Tells a held Enter in a box from a new press.
-    HeldKey m_heldKey;
     Announcement *m_direction = nullptr; // tells a screen reader where a reverse turned
     Form2 *m_settings = nullptr; // created on first use
     Form3 *m_about = nullptr; // created on first use

@@ -1,5 +1,7 @@
 #include "numberbox.h"
 
+#include "enterkey.h"
+
 #include <QFocusEvent>
 #include <QMetaObject>
 #include <QPainter>
@@ -65,6 +67,39 @@ void NumberBox::selectOnFocus()
 {
     if (std::exchange(m_selectsOnFocus, false))
         selectAll();
+}
+
+void NumberBox::setDecimalSeparator(const QString &separator)
+{
+    m_decimalSeparator = separator;
+}
+
+void NumberBox::keyPressEvent(QKeyEvent *event)
+{
+    if (isEnter(event)) {
+        // A held Enter, as when it closes the pop-up, repeats, and its repeats ask nothing.
+        if (!m_heldKey.repeats(event))
+            emit valueAsked();
+        return;
+    }
+    // Most keyboard layouts give the keypad's decimal key a full stop whatever the regional
+    // settings; it types the separator that numbers are read with instead.
+    if (!m_decimalSeparator.isEmpty() && event->modifiers() == Qt::KeypadModifier
+        && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma))
+        return insert(m_decimalSeparator);
+    QLineEdit::keyPressEvent(event);
+}
+
+void NumberBox::keyReleaseEvent(QKeyEvent *event)
+{
+    m_heldKey.released(event);
+    QLineEdit::keyReleaseEvent(event);
+}
+
+void NumberBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    emit valueAsked();
 }
 
 void NumberBox::setExponent(const QString &exponent)
