@@ -9,7 +9,6 @@
 #include "numberbox.h"
 #include "placement.h"
 #include "pushbutton.h"
-#include "unitnames.h"
 #include "windowsetup.h"
 
 #include <QCloseEvent>
@@ -111,22 +110,21 @@ void Form1::apply(const TitledMode &titled)
     // The settings window applies its choice on every tick; writing only what changed keeps
     // that free of allocations and repaints.
     const Mode &mode = *titled.mode;
-    if (Prevod != mode.code) {
+    if (m_mode != &mode) {
+        m_mode = &mode;
         Prevod = mode.code.toString();
         Command1->setAccessibleDescription(
-            mode.reverse.isEmpty()
-                ? QStringLiteral("Tento převod obrátit nelze, tlačítko nic nedělá")
-                : QStringLiteral("Převádí dál opačným směrem, zadané číslo zůstává"));
+            mode.reverse ? QStringLiteral("Převádí dál opačným směrem, zadané číslo zůstává")
+                         : QStringLiteral("Tento převod obrátit nelze, tlačítko nic nedělá"));
     }
-    if (Frame1->title() != mode.inputLabel) {
-        Frame1->setTitle(mode.inputLabel.toString());
-        Text1->setAccessibleDescription(
-            QStringLiteral("Číslo k převodu %1").arg(unitInWords(mode.inputLabel)));
+    if (Frame1->title() != mode.input.label) {
+        Frame1->setTitle(mode.input.label.toString());
+        Text1->setAccessibleDescription(QStringLiteral("Číslo k převodu %1").arg(mode.input.words));
     }
-    if (Frame2->title() != mode.outputLabel) {
-        Frame2->setTitle(mode.outputLabel.toString());
+    if (Frame2->title() != mode.output.label) {
+        Frame2->setTitle(mode.output.label.toString());
         Text2->setAccessibleDescription(
-            QStringLiteral("Převedená hodnota %1").arg(unitInWords(mode.outputLabel)));
+            QStringLiteral("Převedená hodnota %1").arg(mode.output.words));
     }
     if (windowTitle() != titled.title)
         setWindowTitle(titled.title.toString());
@@ -138,13 +136,13 @@ void Form1::tick()
     advanceLights();
 
     const QString input = Text1->text();
-    if (!m_attempt || input != m_attempt->input || Prevod != m_attempt->mode) {
-        m_attempt = Attempt {input, Prevod, std::nullopt};
+    if (!m_attempt || input != m_attempt->input || m_mode != m_attempt->mode) {
+        m_attempt = Attempt {input, m_mode, std::nullopt};
         const std::optional<double> value = m_numbers.read(input);
         if (!value)
             return;
         Zadano = *value;
-        if (!compute(Prevod, Zadano, Vysledek, Mezivysledek))
+        if (!compute(*m_mode, Zadano, Vysledek, Mezivysledek))
             return;
         m_attempt->result = m_numbers.write(Vysledek);
     }
@@ -162,7 +160,7 @@ void Form1::tick()
 
 void Form1::reverseMode()
 {
-    if (const std::optional<TitledMode> reversed = reverse(Prevod)) {
+    if (const std::optional<TitledMode> reversed = reverse(*m_mode)) {
         apply(*reversed);
         // The focus stays on the button, so a screen reader is told the new direction.
         m_direction->announce(windowTitle());

@@ -34,7 +34,7 @@ public:
     // One conversion cycle; the timer calls it every 10 ms.
     void tick();
 
-    // The running conversion. Prevod holds the current mode code.
+    // The running conversion. Prevod holds the code of the mode in force.
     QString Prevod;
     double Zadano = 0;
     double Vysledek = 0;
@@ -58,10 +58,12 @@ private:
     struct Attempt
     {
         QString input;
-        QString mode;
+        const Mode *mode;
         std::optional<QString> result;
     };
     std::optional<Attempt> m_attempt;
+    // The row of the mode in force, whose code Prevod holds; what the conversion runs.
+    const Mode *m_mode = nullptr;
     Announcement *m_direction = nullptr; // tells a screen reader where a reverse turned
     Form2 *m_settings = nullptr; // created on first use
     Form3 *m_about = nullptr; // created on first use

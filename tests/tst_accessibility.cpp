@@ -1,7 +1,6 @@
 #include "fixtures.h"
 #include "form2.h"
 #include "light.h"
-#include "unitnames.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -25,7 +24,6 @@ private slots:
     void init();
     void cleanup();
 
-    void everyUnitLabelHasWords();
     void namesAndDescriptions_data();
     void namesAndDescriptions();
     void mainWindowIsAWindow();
@@ -62,14 +60,6 @@ void TestAccessibility::init()
 void TestAccessibility::cleanup()
 {
     closeMainWindow();
-}
-
-void TestAccessibility::everyUnitLabelHasWords()
-{
-    for (const Mode &mode : modes()) {
-        for (QStringView label : {mode.inputLabel, mode.outputLabel})
-            QVERIFY2(unitInWords(label) != label, qPrintable(label.toString()));
-    }
 }
 
 void TestAccessibility::namesAndDescriptions_data()

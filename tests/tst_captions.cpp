@@ -137,8 +137,8 @@ void TestCaptions::captionFits_data()
     auto *frame1 = form1->findChild<QGroupBox *>("Frame1");
     auto *frame2 = form1->findChild<QGroupBox *>("Frame2");
     for (const Mode &mode : modes()) {
-        addRow(frame1, mode.inputLabel.toString());
-        addRow(frame2, mode.outputLabel.toString());
+        addRow(frame1, mode.input.label.toString());
+        addRow(frame2, mode.output.label.toString());
     }
 }
 
