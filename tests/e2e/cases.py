@@ -718,6 +718,38 @@ def held_key(t, row):
         p.quit()
 
 
+@case("with no browser the link tells its address in a message box, which Orca reads whole",
+      on=X11, seconds=300)
+def link_without_browser(t):
+    if not t.link_url:
+        raise AssertionError("the address the link opens was not given (--link-url)")
+    reader = ScreenReader(t.session)
+    with Orca(t.session, reader) as orca, \
+            tempfile.TemporaryDirectory(prefix="zerudazer-no-browser-") as nowhere:
+        # Nothing on the PATH opens an address.
+        p = t.start({**CZECH, **reader.env, "PATH": nowhere})
+        said = orca.wait_said(orca.window(p.title()), 0)
+        about = open_about(p)
+        said = orca.wait_said(orca.dialog(About.TITLE), said)
+        orca.wait_caught_up()
+        p.session.keys(about, "Tab")
+        said = orca.wait_said(LINK, said)
+        orca.wait_caught_up()
+        p.session.keys(about, "Return")
+        box = p.window_titled(NO_BROWSER)
+        # The box's title, then its text whole (Orca 43 says "alert" before the title).
+        said = orca.wait_said(NO_BROWSER, said)
+        orca.wait_said(f"Adresu {t.link_url} se nepodařilo otevřít. Zadejte ji do prohlížeče "
+                       "ručně.", said - 1)
+        # And the About window is usable again once the box is closed.
+        p.session.keys(box, "Return")
+        p.wait_gone(box, "the message box")
+        p.click(about, About.HELP)
+        close(p, p.window_titled(Help.TITLE), "the help window")
+        close(p, about, "the About window")
+        p.quit()
+
+
 @case("a screen reader finds the main window, the option groups and the link's action",
       on=X11, seconds=180)
 def screen_reader(t):
