@@ -32,6 +32,9 @@ public:
     QList<QUrl> opened;
 };
 
+// How the link is activated: by the mouse, the keyboard or a screen reader.
+enum class Activation { Click, Enter, PressAction };
+
 } // namespace
 
 class TestForm3 : public MainWindowTest
@@ -378,30 +381,34 @@ void TestForm3::linkPressAction()
 
 void TestForm3::linkWithoutBrowser_data()
 {
-    QTest::addColumn<QString>("way");
+    QTest::addColumn<Activation>("activation");
 
-    QTest::newRow("click") << "click";
-    QTest::newRow("Enter") << "Enter";
-    QTest::newRow("a screen reader's press") << "press";
+    QTest::newRow("click") << Activation::Click;
+    QTest::newRow("Enter") << Activation::Enter;
+    QTest::newRow("a screen reader's press") << Activation::PressAction;
 }
 
 // With nothing to open the page in (no handler, and the offscreen platform opens no address),
 // the user is told the address to type it in by hand; the About window stays usable.
 void TestForm3::linkWithoutBrowser()
 {
-    QFETCH(QString, way);
+    QFETCH(Activation, activation);
 
     QDesktopServices::unsetUrlHandler(QUrl(Credits::WebUrl.toString()).scheme());
     auto *label5 = control<QLabel>("Label5");
     const MessageBoxWatcher boxes;
-    if (way == u"click") {
+    switch (activation) {
+    case Activation::Click:
         QTest::mouseClick(label5, Qt::LeftButton);
-    } else if (way == u"Enter") {
+        break;
+    case Activation::Enter:
         label5->setFocus();
         QTest::keyClick(label5, Qt::Key_Return);
-    } else {
+        break;
+    case Activation::PressAction:
         QAccessible::queryAccessibleInterface(label5)->actionInterface()->doAction(
             QAccessibleActionInterface::pressAction());
+        break;
     }
     // The box waits for the event or the action to be answered: its own event loop would hold
     // up a screen reader waiting for its action's answer.
