@@ -77,7 +77,7 @@ void NumberBox::setDecimalSeparator(const QString &separator)
 void NumberBox::keyPressEvent(QKeyEvent *event)
 {
     if (isEnter(event)) {
-        // A held Enter, as when it closes the pop-up, repeats, and its repeats ask nothing.
+        // A held Enter repeats, and its repeats ask nothing.
         if (!m_heldKey.repeats(event))
             emit valueAsked();
         return;
