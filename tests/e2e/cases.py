@@ -570,31 +570,50 @@ class Aside:
                 self.moved.add(window)
 
 
-def hold_key(p, window, key, aside):
-    """Holds a key down in a window until the main window's lights have moved on a dozen times,
-    a second or more of the key's repeats, and lets it go; a window that comes up meanwhile is
-    moved aside. Gives the titles of the program's windows after the release."""
+def lights_move(p, aside, changes):
+    """Waits until the main window's lights have moved on `changes` times, moving the windows
+    that come up meanwhile out of their way."""
     lights = p.lights(p.main)
     states = []
 
-    def repeated():
+    def moved():
         aside()
         now = lit(p.session.grab(p.main), lights)
         if not states or now != states[-1]:
             states.append(now)
-        return len(states) > 12
+        return len(states) > changes
 
+    wait_until("the main window's lights to move on (is its timer running?)", moved)
+
+
+def hold_key(p, window, key, aside):
+    """Holds a key down in a window until the main window's lights have moved on a dozen times,
+    a second or more of the key's repeats, and lets it go."""
     p.session.key_down(window, key)
     try:
-        wait_until("the key to repeat for a while (the main window's lights to move on)",
-                   repeated)
+        lights_move(p, aside, 12)
     finally:
         p.session.key_up(key)
-    aside()
-    # The window the key opens on its release has come up, and nothing else follows.
-    wait_ticks(p, p.main, changes=3)
-    aside()
-    return sorted(p.windows().values())
+
+
+def windows_become(p, aside, titles, what):
+    """Waits until the program's windows are those titled so, and checks that they still are
+    once the main window's lights have moved on a few times."""
+    expected = sorted(titles)
+    shown = [None]
+
+    def become():
+        aside()
+        shown[0] = sorted(p.windows().values())
+        return shown[0] == expected
+
+    try:
+        wait_until(what, become)
+    except AssertionError as error:
+        raise AssertionError(f"{what}: expected {expected!r}, there are {shown[0]!r} ({error})"
+                             ) from None
+    lights_move(p, aside, 3)
+    expect(sorted(p.windows().values()), expected, what)
 
 
 def on_main(*keys):
@@ -700,19 +719,12 @@ def held_key(t, row):
         window = prepare(p)
         main = p.title()
         aside = Aside(p, held + then)
-        expect(hold_key(p, window, key, aside), sorted([main, *held]),
-               f"the windows after holding {key}")
-
+        hold_key(p, window, key, aside)
+        windows_become(p, aside, [main, *held], f"the windows after holding {key}")
         # Pressed again where the keys go now: the window or box the key opened, or the one
         # under the window it closed.
-        def shown():
-            aside()
-            return sorted(p.windows().values())
-
         p.session.keys(p.session.active_window(), key)
-        wait_until("the new press to act", lambda: shown() == sorted([main, *then]))
-        wait_ticks(p, p.main)
-        expect(shown(), sorted([main, *then]), f"the windows after a new press of {key}")
+        windows_become(p, aside, [main, *then], f"the windows after a new press of {key}")
         for title in reversed(then):
             close(p, p.window_titled(title), repr(title))
         p.quit()
@@ -741,9 +753,11 @@ def link_without_browser(t):
         said = orca.wait_said(NO_BROWSER, said)
         orca.wait_said(f"Adresu {t.link_url} se nepodařilo otevřít. Zadejte ji do prohlížeče "
                        "ručně.", said - 1)
-        # And the About window is usable again once the box is closed.
-        p.session.keys(box, "Return")
-        p.wait_gone(box, "the message box")
+        # And the About window is usable again once the box is closed. By its title-bar button:
+        # a message box closed with Return while a screen reader listens leaves Qt's AT-SPI
+        # bridge holding a copy of one of the key's events for good (Qt 6.4.2), which the
+        # sanitizer build reports at exit.
+        close(p, box, "the message box")
         p.click(about, About.HELP)
         close(p, p.window_titled(Help.TITLE), "the help window")
         close(p, about, "the About window")
