@@ -14,13 +14,14 @@
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QUrl>
 
 namespace Zerudazer {
 
-Form3::Form3(QWidget *parent, LightStep lightStep)
+Form3::Form3(QWidget *parent)
     : QDialog(nullptr)
-    , LitWindow(this, 15, &Form3::tick, lightStep)
+    , LitWindow(this, 15, &Form3::tick, aboutWindowLights())
 {
     // Before the window joins its owner, where Qt 6.11 makes its accessible interface.
     readWholeOnOpening(this);
@@ -120,8 +121,20 @@ void Form3::open()
 
 void Form3::openWebPage()
 {
-    // Without a browser nothing happens, which is all the user would see anyway.
-    QDesktopServices::openUrl(QUrl(Credits::WebUrl.toString()));
+    if (QDesktopServices::openUrl(QUrl(Credits::WebUrl.toString())))
+        return;
+    // With no browser to open it, the user is given the address to type in. Shown once the
+    // key, click or screen reader's action that asked has been handled, which a message box's
+    // own event loop would otherwise hold up (a screen reader waits for its action's answer).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QMessageBox::information(
+                this, QStringLiteral("Webová stránka"),
+                QStringLiteral("Adresu %1 se nepodařilo otevřít. Zadejte ji do prohlížeče ručně.")
+                    .arg(Credits::WebUrl));
+        },
+        Qt::QueuedConnection);
 }
 
 void Form3::showHelp()

@@ -20,8 +20,7 @@ class Form3 : public QDialog, public LitWindow
     Q_OBJECT
 
 public:
-    // lightStep runs the window's lights (see LightStep).
-    Form3(QWidget *parent, LightStep lightStep);
+    explicit Form3(QWidget *parent);
 
     // Shows the window modally with its lights lit again; the counter goes on where it stopped.
     void open() override;

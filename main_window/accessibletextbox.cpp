@@ -55,10 +55,10 @@ TextPiece textPiece(const QString &text, int offset, QAccessible::TextBoundaryTy
     if (text.isEmpty())
         return {QString(), 0, 0};
     const QList<int> starts = pieceStarts(text, boundary);
-    const int pieces = int(starts.size()) - 1; // 0 for an empty text
+    const int pieces = int(starts.size()) - 1;
     // The piece the offset falls in; at the end, the last one, except for a character.
     int index = int(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
-    if (offset == length && (boundary != QAccessible::CharBoundary || pieces == 0))
+    if (offset == length && boundary != QAccessible::CharBoundary)
         index = pieces - 1;
     if (relation == Relation::Before)
         --index;

@@ -2,22 +2,18 @@
 
 #include "accessibletextbox.h"
 #include "announcement.h"
-#include "enterkey.h"
 #include "fonts.h"
 #include "form2.h"
 #include "form3.h"
 #include "light.h"
-#include "lights.h"
 #include "numberbox.h"
 #include "placement.h"
 #include "pushbutton.h"
-#include "unitnames.h"
 #include "windowsetup.h"
 
-#include <QEvent>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -26,7 +22,7 @@ namespace Zerudazer {
 
 Form1::Form1(QWidget *parent)
     : QWidget(parent)
-    , LitWindow(this, 10, &Form1::tick, advanceMainWindow)
+    , LitWindow(this, 10, &Form1::tick, mainWindowLights())
     , m_numbers(QLocale())
 {
     createControls();
@@ -51,8 +47,16 @@ void Form1::createControls()
     Text2 = place<NumberBox>(Frame2, "Text2", fromTwips(120, 240, 1095, 285));
     Text2->setText(QStringLiteral("0"));
     Text2->setExponent(m_numbers.writtenExponent());
-    Text1->installEventFilter(this);
-    Text2->installEventFilter(this);
+    // What is typed into the input box is read as a number.
+    Text1->setDecimalSeparator(m_numbers.locale().decimalPoint());
+    // Shown once the key or click has been handled, so the box is not left mid-event while the
+    // message box runs its own event loop.
+    connect(
+        Text1, &NumberBox::valueAsked, this,
+        [this] { showValue(QStringLiteral("Zadáno :"), Zadano); }, Qt::QueuedConnection);
+    connect(
+        Text2, &NumberBox::valueAsked, this,
+        [this] { showValue(QStringLiteral("Výsledek :"), Vysledek); }, Qt::QueuedConnection);
     // The descriptions name the unit, which follows the mode (see apply()).
     Text1->setAccessibleName(QStringLiteral("Zadaná hodnota"));
     Text2->setAccessibleName(QStringLiteral("Výsledek"));
@@ -103,22 +107,21 @@ void Form1::apply(const TitledMode &titled)
     // The settings window applies its choice on every tick; writing only what changed keeps
     // that free of allocations and repaints.
     const Mode &mode = *titled.mode;
-    if (Prevod != mode.code) {
+    if (m_mode != &mode) {
+        m_mode = &mode;
         Prevod = mode.code.toString();
         Command1->setAccessibleDescription(
-            mode.reverse.isEmpty()
-                ? QStringLiteral("Tento převod obrátit nelze, tlačítko nic nedělá")
-                : QStringLiteral("Převádí dál opačným směrem, zadané číslo zůstává"));
+            mode.reverse ? QStringLiteral("Převádí dál opačným směrem, zadané číslo zůstává")
+                         : QStringLiteral("Tento převod obrátit nelze, tlačítko nic nedělá"));
     }
-    if (Frame1->title() != mode.inputLabel) {
-        Frame1->setTitle(mode.inputLabel.toString());
-        Text1->setAccessibleDescription(
-            QStringLiteral("Číslo k převodu %1").arg(unitInWords(mode.inputLabel)));
+    if (Frame1->title() != mode.input.label) {
+        Frame1->setTitle(mode.input.label.toString());
+        Text1->setAccessibleDescription(QStringLiteral("Číslo k převodu %1").arg(mode.input.words));
     }
-    if (Frame2->title() != mode.outputLabel) {
-        Frame2->setTitle(mode.outputLabel.toString());
+    if (Frame2->title() != mode.output.label) {
+        Frame2->setTitle(mode.output.label.toString());
         Text2->setAccessibleDescription(
-            QStringLiteral("Převedená hodnota %1").arg(unitInWords(mode.outputLabel)));
+            QStringLiteral("Převedená hodnota %1").arg(mode.output.words));
     }
     if (windowTitle() != titled.title)
         setWindowTitle(titled.title.toString());
@@ -130,13 +133,13 @@ void Form1::tick()
     advanceLights();
 
     const QString input = Text1->text();
-    if (!m_attempt || input != m_attempt->input || Prevod != m_attempt->mode) {
-        m_attempt = Attempt {input, Prevod, std::nullopt};
+    if (!m_attempt || input != m_attempt->input || m_mode != m_attempt->mode) {
+        m_attempt = Attempt {input, m_mode, std::nullopt};
         const std::optional<double> value = m_numbers.read(input);
         if (!value)
             return;
         Zadano = *value;
-        if (!compute(Prevod, Zadano, Vysledek, Mezivysledek))
+        if (!compute(*m_mode, Zadano, Vysledek, Mezivysledek))
             return;
         m_attempt->result = m_numbers.write(Vysledek);
     }
@@ -154,7 +157,7 @@ void Form1::tick()
 
 void Form1::reverseMode()
 {
-    if (const std::optional<TitledMode> reversed = reverse(Prevod)) {
+    if (const std::optional<TitledMode> reversed = reverse(*m_mode)) {
         apply(*reversed);
         // The focus stays on the button, so a screen reader is told the new direction.
         m_direction->announce(windowTitle());
@@ -164,7 +167,7 @@ void Form1::reverseMode()
 void Form1::showSettings()
 {
     if (!m_settings) {
-        m_settings = new Form2(this, advanceSettingsWindow);
+        m_settings = new Form2(this);
         connect(m_settings, &Form2::chosen, this, &Form1::apply);
     }
     m_settings->open();
@@ -173,39 +176,8 @@ void Form1::showSettings()
 void Form1::showAbout()
 {
     if (!m_about)
-        m_about = new Form3(this, advanceAboutWindow);
+        m_about = new Form3(this);
     m_about->open();
-}
-
-bool Form1::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == Text1 || watched == Text2) && event->type() == QEvent::KeyRelease)
-        m_heldKey.released(static_cast<QKeyEvent *>(event));
-    if ((watched == Text1 || watched == Text2) && event->type() == QEvent::KeyPress) {
-        // Enter shows the box's full value, as a double-click does. A held Enter, as when it
-        // closes the pop-up, repeats, and its repeats open nothing.
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (isEnter(key)) {
-            if (!m_heldKey.repeats(key))
-                showValueLater(watched == Text1);
-            return true;
-        }
-    }
-    if (watched == Text1 && event->type() == QEvent::KeyPress) {
-        // Most keyboard layouts give the keypad's decimal key a full stop whatever the
-        // regional settings; type the separator that numbers are read with instead.
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() == Qt::KeypadModifier
-            && (key->key() == Qt::Key_Period || key->key() == Qt::Key_Comma)) {
-            Text1->insert(m_numbers.locale().decimalPoint());
-            return true;
-        }
-    }
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == Text1 || watched == Text2)
-            showValueLater(watched == Text1);
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::closeEvent(QCloseEvent *event)
@@ -224,21 +196,6 @@ void Form1::closeEvent(QCloseEvent *event)
             hide();
             if (QGuiApplication::quitOnLastWindowClosed())
                 QCoreApplication::quit();
-        },
-        Qt::QueuedConnection);
-}
-
-void Form1::showValueLater(bool input)
-{
-    // Shown once the event has been handled, so the box is not left mid-event while the
-    // message box runs its own event loop.
-    QMetaObject::invokeMethod(
-        this,
-        [this, input] {
-            if (input)
-                showValue(QStringLiteral("Zadáno :"), Zadano);
-            else
-                showValue(QStringLiteral("Výsledek :"), Vysledek);
         },
         Qt::QueuedConnection);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "heldkey.h"
 #include "litwindow.h"
 #include "modes.h"
 #include "numbertext.h"
@@ -35,14 +34,13 @@ public:
     // One conversion cycle; the timer calls it every 10 ms.
     void tick();
 
-    // The running conversion. Prevod holds the current mode code.
+    // The running conversion. Prevod holds the code of the mode in force.
     QString Prevod;
     double Zadano = 0;
     double Vysledek = 0;
     double Mezivysledek = 0;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -52,8 +50,6 @@ private:
     void showSettings();
     void showAbout();
     void showValue(const QString &title, double value);
-    // The input (true) or the result pop-up, once the event being handled is done.
-    void showValueLater(bool input);
 
     NumberText m_numbers;
     // The input and mode the last conversion started from, and its result text when it got
@@ -62,12 +58,12 @@ private:
     struct Attempt
     {
         QString input;
-        QString mode;
+        const Mode *mode;
         std::optional<QString> result;
     };
     std::optional<Attempt> m_attempt;
-    // Tells a held Enter in a box from a new press.
-    HeldKey m_heldKey;
+    // The row of the mode in force, whose code Prevod holds; what the conversion runs.
+    const Mode *m_mode = nullptr;
     Announcement *m_direction = nullptr; // tells a screen reader where a reverse turned
     Form2 *m_settings = nullptr; // created on first use
     Form3 *m_about = nullptr; // created on first use

@@ -1,6 +1,7 @@
 #include "numberbox.h"
 
 #include "announcement.h"
+#include "enterkey.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -47,11 +48,6 @@ bool NumberBox::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-        selectOnFocus();
-        if (static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste)
-            && !takes(QGuiApplication::clipboard()->text(), true))
-            return true;
-        break;
     case QEvent::ShortcutOverride:
     case QEvent::InputMethod:
     case QEvent::MouseButtonPress:
@@ -148,6 +144,41 @@ void NumberBox::selectOnFocus()
 {
     if (std::exchange(m_selectsOnFocus, false))
         selectAll();
+}
+
+void NumberBox::setDecimalSeparator(const QString &separator)
+{
+    m_decimalSeparator = separator;
+}
+
+void NumberBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste) && !takes(QGuiApplication::clipboard()->text(), true))
+        return;
+    if (isEnter(event)) {
+        // A held Enter repeats, and its repeats ask nothing.
+        if (!m_heldKey.repeats(event))
+            emit valueAsked();
+        return;
+    }
+    // Most keyboard layouts give the keypad's decimal key a full stop whatever the regional
+    // settings; it types the separator that numbers are read with instead.
+    if (!m_decimalSeparator.isEmpty() && event->modifiers() == Qt::KeypadModifier
+        && (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma))
+        return insert(m_decimalSeparator);
+    QLineEdit::keyPressEvent(event);
+}
+
+void NumberBox::keyReleaseEvent(QKeyEvent *event)
+{
+    m_heldKey.released(event);
+    QLineEdit::keyReleaseEvent(event);
+}
+
+void NumberBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    emit valueAsked();
 }
 
 void NumberBox::setExponent(const QString &exponent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "heldkey.h"
+
 #include <QLineEdit>
 #include <optional>
 
@@ -17,6 +19,9 @@ class Announcement;
 // that order in a right-to-left layout too, and its shortened form keeps it in any digits.
 // It takes at most MostCharacters: a paste or drop that would make its text longer is refused
 // whole, with a word on screen and to screen readers, rather than cut.
+//
+// Enter (see isEnter()) and a double-click ask for the box's whole value, which the window
+// shows; a held Enter asks once (see HeldKey).
 class NumberBox : public QLineEdit
 {
     Q_OBJECT
@@ -34,9 +39,20 @@ public:
     // What the box paints in place of its text while it lacks the focus.
     QString shownText() const;
 
+    // The decimal separator that the keypad's decimal key types, where the box's text is read
+    // as a number; with none, the key types what the keyboard layout gives it.
+    void setDecimalSeparator(const QString &separator);
+
+signals:
+    // Enter or a double-click: the user asks to see the whole value.
+    void valueAsked();
+
 protected:
     bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -56,8 +72,10 @@ private:
     std::optional<QString> elided() const;
 
     QString m_exponent = QStringLiteral("E");
+    QString m_decimalSeparator;
     bool m_selectsOnFocus = false;
     Announcement *m_refusal = nullptr;
+    HeldKey m_heldKey;
 };
 
 } // namespace Zerudazer

@@ -11,9 +11,9 @@
 
 namespace Zerudazer {
 
-Form2::Form2(QWidget *parent, LightStep lightStep)
+Form2::Form2(QWidget *parent)
     : QDialog(parent)
-    , LitWindow(this, 10, &Form2::tick, lightStep)
+    , LitWindow(this, 10, &Form2::tick, settingsWindowLights())
 {
     createControls();
     resetControls();

@@ -19,8 +19,7 @@ class Form2 : public QDialog, public LitWindow
     Q_OBJECT
 
 public:
-    // lightStep runs the window's lights (see LightStep).
-    Form2(QWidget *parent, LightStep lightStep);
+    explicit Form2(QWidget *parent);
 
     // Shows the window modally, its controls as they are laid out, whatever was chosen before.
     void open() override;

@@ -42,4 +42,11 @@ private:
     std::optional<Release> m_released;
 };
 
+// Keeps a held key to the window it went down in: its repeats do nothing in any other, so a
+// key that opens a window or a message box, or closes one, acts there once, and the window or
+// box that then takes the keyboard ignores the rest of the key until it is pressed anew. The
+// controls that act on a key tell its repeats in their own window themselves (see HeldKey).
+// Installed on the application for every window once called; a no-op after the first call.
+void keepHeldKeysInTheirWindows();
+
 } // namespace Zerudazer

@@ -29,8 +29,4 @@ private:
 // The four lights of one window, in the order of their control numbers.
 using Lights = std::array<Light *, 4>;
 
-// One step of a window's running pattern: counts the tick in citac and switches the lights the
-// pattern names at that count. The main window keeps the patterns and hands each window its own.
-using LightStep = void (*)(float &citac, const Lights &lights);
-
 } // namespace Zerudazer

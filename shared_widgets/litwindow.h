@@ -1,14 +1,14 @@
 #pragma once
 
 #include "light.h"
+#include "lightpattern.h"
 #include "windowtimer.h"
 
 namespace Zerudazer {
 
-// What a window with running lights keeps besides its widget: its timer, its four lights and
-// the counter Citac of its running pattern, the step that the main window hands it (see
-// LightStep). The window places the lights in m_lights as its layout makes them, and its tick
-// advances them.
+// What a window with running lights keeps besides its widget: its timer, its four lights, the
+// running pattern it names (see lightpattern.h) and that pattern's counter Citac. The window
+// places the lights in m_lights as its layout makes them, and its tick advances them.
 class LitWindow
 {
 public:
@@ -16,12 +16,12 @@ public:
 
 protected:
     template<typename Window>
-    LitWindow(Window *window, int interval, void (Window::*tick)(), LightStep advanceLights)
-        : m_advanceLights(advanceLights)
+    LitWindow(Window *window, int interval, void (Window::*tick)(), LightPattern pattern)
+        : m_pattern(pattern)
         , Timer1(window, interval, tick)
     { }
 
-    void advanceLights() { m_advanceLights(Citac, m_lights); }
+    void advanceLights() { advance(Citac, m_lights, m_pattern); }
 
     // All four lit, as the window opens again; the counter goes on where it stopped.
     void relight()
@@ -33,7 +33,7 @@ protected:
     Lights m_lights {};
 
 private:
-    LightStep m_advanceLights;
+    LightPattern m_pattern;
     WindowTimer Timer1;
 };
 

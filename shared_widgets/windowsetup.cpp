@@ -2,6 +2,7 @@
 
 #include "fixedsize.h"
 #include "fonts.h"
+#include "heldkey.h"
 #include "placement.h"
 
 #include <QIcon>
@@ -18,6 +19,7 @@ void setUpWindow(QWidget *window, const char *name, QSize twips, const QString &
     window->setWindowIcon(QIcon(QStringLiteral(":/icon-32.png")));
     window->setFont(dialogFont());
     setFixedWindowSize(window, {fromTwips(twips.width()), fromTwips(twips.height())});
+    keepHeldKeysInTheirWindows();
 }
 
 } // namespace Zerudazer

@@ -25,17 +25,17 @@ void MainWindowTest::closeMainWindow()
 
 QLineEdit *MainWindowTest::text(const char *name) const
 {
-    return form->findChild<QLineEdit *>(name);
+    return controlOf<QLineEdit>(form.get(), name);
 }
 
 QString MainWindowTest::frameTitle(const char *name) const
 {
-    return form->findChild<QGroupBox *>(name)->title();
+    return controlOf<QGroupBox>(form.get(), name)->title();
 }
 
 QWidget *openWith(QWidget *owner, const char *button)
 {
-    QTest::mouseClick(owner->findChild<QPushButton *>(button), Qt::LeftButton);
+    QTest::mouseClick(controlOf<QPushButton>(owner, button), Qt::LeftButton);
     QWidget *window = QApplication::activeModalWidget();
     return window && window->isVisible() && window->parentWidget() == owner ? window : nullptr;
 }

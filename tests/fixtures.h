@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -106,12 +107,18 @@ template<typename Window> Window *MainWindowTest::openFromMainWindow(const char 
     return showMainWindow() ? openWith<Window>(form.get(), button) : nullptr;
 }
 
-// A control of a window, by name; the tests cannot go on without it.
-template<typename T> T *controlOf(const QWidget *window, const char *name)
+// A control of a window, by name. A window without it fails the test, naming the control, in
+// every build; an unnamed stand-in of the control's kind then takes its place, so that the test
+// runs on to its end, rather than crashing with no name.
+template<typename T> T *controlOf(QWidget *window, const char *name)
 {
-    T *found = window->findChild<T *>(name);
-    Q_ASSERT(found);
-    return found;
+    if (T *found = window->findChild<T *>(QLatin1StringView(name)))
+        return found;
+    QTest::qFail(qPrintable(QStringLiteral("%1 has no %2 named %3")
+                                .arg(window->objectName(), T::staticMetaObject.className(),
+                                     QLatin1StringView(name))),
+                 __FILE__, __LINE__);
+    return new T(window);
 }
 
 // Sends a key's press and its release to a widget: marked as a held key's repeat or not, and,

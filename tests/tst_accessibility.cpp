@@ -1,8 +1,6 @@
 #include "fixtures.h"
 #include "form2.h"
 #include "light.h"
-#include "lights.h"
-#include "unitnames.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -26,7 +24,6 @@ private slots:
     void init();
     void cleanup();
 
-    void everyUnitLabelHasWords();
     void namesAndDescriptions_data();
     void namesAndDescriptions();
     void mainWindowIsAWindow();
@@ -63,14 +60,6 @@ void TestAccessibility::init()
 void TestAccessibility::cleanup()
 {
     closeMainWindow();
-}
-
-void TestAccessibility::everyUnitLabelHasWords()
-{
-    for (const Mode &mode : modes()) {
-        for (QStringView label : {mode.inputLabel, mode.outputLabel})
-            QVERIFY2(unitInWords(label) != label, qPrintable(label.toString()));
-    }
 }
 
 void TestAccessibility::namesAndDescriptions_data()
@@ -112,7 +101,7 @@ void TestAccessibility::namesAndDescriptions()
     QFETCH(QString, name);
     QFETCH(QString, description);
 
-    Form2 form2(form.get(), advanceSettingsWindow);
+    Form2 form2(form.get());
     QWidget *owner = window == u"Form1" ? static_cast<QWidget *>(form.get()) : &form2;
     auto *widget = owner->findChild<QWidget *>(control);
     QVERIFY(widget);
@@ -188,7 +177,7 @@ void TestAccessibility::optionGroups()
 
     // Each option button's container is its group, named, holding its group's buttons and no
     // others, so that a reader can say "1 of 3".
-    Form2 form2(form.get(), advanceSettingsWindow);
+    Form2 form2(form.get());
     for (const QString &name : buttons) {
         QAccessibleInterface *button
             = QAccessible::queryAccessibleInterface(form2.findChild<QRadioButton *>(name));
@@ -207,7 +196,7 @@ void TestAccessibility::optionGroups()
 
 void TestAccessibility::lightsAreDecorative()
 {
-    Form2 form2(form.get(), advanceSettingsWindow);
+    Form2 form2(form.get());
     const QList<Light *> lights
         = form->findChildren<Light *>(Qt::FindDirectChildrenOnly) + form2.findChildren<Light *>();
     QCOMPARE(lights.size(), 8);

@@ -2,7 +2,6 @@
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
-#include "lights.h"
 #include "modes.h"
 
 #include <QFontInfo>
@@ -107,8 +106,8 @@ private:
 void TestCaptions::initTestCase()
 {
     form1 = std::make_unique<Form1>();
-    auto *form3 = new Form3(form1.get(), advanceAboutWindow);
-    windows = {form1.get(), new Form2(form1.get(), advanceSettingsWindow), form3, new Form4(form3)};
+    auto *form3 = new Form3(form1.get());
+    windows = {form1.get(), new Form2(form1.get()), form3, new Form4(form3)};
     for (QWidget *window : std::as_const(windows))
         window->ensurePolished();
 }
@@ -148,8 +147,8 @@ void TestCaptions::captionFits_data()
     auto *frame1 = form1->findChild<QGroupBox *>("Frame1");
     auto *frame2 = form1->findChild<QGroupBox *>("Frame2");
     for (const Mode &mode : modes()) {
-        addRow(frame1, mode.inputLabel.toString());
-        addRow(frame2, mode.outputLabel.toString());
+        addRow(frame1, mode.input.label.toString());
+        addRow(frame2, mode.output.label.toString());
     }
 }
 

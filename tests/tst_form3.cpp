@@ -32,6 +32,9 @@ public:
     QList<QUrl> opened;
 };
 
+// How the link is activated: by the mouse, the keyboard or a screen reader.
+enum class Activation { Click, Enter, PressAction };
+
 } // namespace
 
 class TestForm3 : public MainWindowTest
@@ -56,6 +59,8 @@ private slots:
     void linkClick();
     void linkDoubleClickOpensOnce();
     void linkPressAction();
+    void linkWithoutBrowser_data();
+    void linkWithoutBrowser();
     void lightPattern();
     void ticksOnTwoBeatsInThree();
     void helpOpensOverAbout();
@@ -372,6 +377,56 @@ void TestForm3::linkPressAction()
     QCOMPARE(browser.opened, QList {QUrl(Credits::WebUrl.toString())});
     QCOMPARE(QApplication::activeModalWidget(), about);
     QCOMPARE(about->focusWidget(), control<QPushButton>("Command1"));
+}
+
+void TestForm3::linkWithoutBrowser_data()
+{
+    QTest::addColumn<Activation>("activation");
+
+    QTest::newRow("click") << Activation::Click;
+    QTest::newRow("Enter") << Activation::Enter;
+    QTest::newRow("a screen reader's press") << Activation::PressAction;
+}
+
+// With nothing to open the page in (no handler, and the offscreen platform opens no address),
+// the user is told the address to type it in by hand; the About window stays usable.
+void TestForm3::linkWithoutBrowser()
+{
+    QFETCH(Activation, activation);
+
+    QDesktopServices::unsetUrlHandler(QUrl(Credits::WebUrl.toString()).scheme());
+    auto *label5 = control<QLabel>("Label5");
+    const MessageBoxWatcher boxes;
+    switch (activation) {
+    case Activation::Click:
+        QTest::mouseClick(label5, Qt::LeftButton);
+        break;
+    case Activation::Enter:
+        label5->setFocus();
+        QTest::keyClick(label5, Qt::Key_Return);
+        break;
+    case Activation::PressAction:
+        QAccessible::queryAccessibleInterface(label5)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+        break;
+    }
+    // The box waits for the event or the action to be answered: its own event loop would hold
+    // up a screen reader waiting for its action's answer.
+    QCOMPARE(boxes.seen.size(), 0);
+    QTRY_COMPARE(boxes.seen.size(), 1);
+    const MessageBoxSeen shown = boxes.seen.first();
+    QCOMPARE(shown.title, "Webová stránka");
+    QCOMPARE(shown.text,
+             QStringLiteral("Adresu %1 se nepodařilo otevřít. Zadejte ji do "
+                            "prohlížeče ručně.")
+                 .arg(Credits::WebUrl));
+    QCOMPARE(shown.icon, QMessageBox::Information);
+    QTRY_COMPARE(QApplication::activeModalWidget(), about);
+    QVERIFY(browser.opened.isEmpty());
+
+    // Usable still: its button opens the help window.
+    QTest::mouseClick(control<QPushButton>("Command1"), Qt::LeftButton);
+    QTRY_VERIFY(about->findChild<Form4 *>() && about->findChild<Form4 *>()->isVisible());
 }
 
 void TestForm3::lightPattern()

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace Zerudazer;
 
@@ -32,6 +34,8 @@ private slots:
     void keypadDecimalKey();
     void enterShowsTheValue_data();
     void enterShowsTheValue();
+    void heldKeyActsOnce_data();
+    void heldKeyActsOnce();
 
 private:
     QString focused() const
@@ -39,6 +43,11 @@ private:
         const QWidget *widget = QApplication::focusWidget();
         return widget ? widget->objectName() : QString();
     }
+
+    // One of the windows, opened from the main window as a person opens it.
+    QWidget *reach(const QString &window);
+    // The window that takes the keys: the modal window or box on top, else the main window.
+    QWidget *keyboardWindow() const;
 };
 
 void TestKeyboard::initTestCase()
@@ -327,5 +336,141 @@ void TestKeyboard::enterShowsTheValue()
         QTRY_COMPARE(boxes.seen.size(), 2);
     }
 }
+QWidget *TestKeyboard::reach(const QString &window)
+{
+    if (window == u"Form1")
+        return form.get();
+    if (window == u"Form2") {
+        auto *form2 = openWith<Form2>(form.get(), "Command3");
+        if (form2)
+            form2->tick(); // enables the frame of the temperature help
+        return form2;
+    }
+    QWidget *about = openWith(form.get(), "Command2");
+    return window == u"Form3" || !about ? about : openWith(about, "Command1");
+}
+
+QWidget *TestKeyboard::keyboardWindow() const
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return modal ? modal : form.get();
+}
+
+void TestKeyboard::heldKeyActsOnce_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control"); // the one the key goes down on; none for the window
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("onRelease"); // whether the control acts on the release
+    QTest::addColumn<QString>("held"); // the title of the window that takes the rest of the key
+    QTest::addColumn<QString>("then"); // where the keys go after a new press of the key
+
+    const QString main = "QEM - Teplota °C=>°F";
+    const QString settings = "QEM zerudazer - nastavení";
+    const QString noBrowser = "Webová stránka";
+    const auto row = [](const char *tag, const char *window, const char *control, int key,
+                        bool onRelease, const QString &held, const QString &then) {
+        QTest::newRow(tag) << window << control << key << onRelease << held << then;
+    };
+    // A new Enter or Space closes a message box, and one on the About window's focused
+    // "Nápověda" opens the help window; a new Escape closes the window that has the keys.
+    row("Enter in the input box", "Form1", "Text1", Qt::Key_Return, false, "Zadáno :", main);
+    row("Enter in the result box", "Form1", "Text2", Qt::Key_Return, false, "Výsledek :", main);
+    row("Enter on Nápověda", "Form1", "Command2", Qt::Key_Return, true, "About", "Nápověda");
+    row("Space on Nápověda", "Form1", "Command2", Qt::Key_Space, true, "About", "Nápověda");
+    row("Enter on Nastavení", "Form1", "Command3", Qt::Key_Return, true, settings, settings);
+    row("Enter on the temperature help", "Form2", "Command1", Qt::Key_Return, true,
+        "Nápověda - Teplota", settings);
+    row("Space on the temperature help", "Form2", "Command1", Qt::Key_Space, true,
+        "Nápověda - Teplota", settings);
+    row("Enter on the About window's Nápověda", "Form3", "Command1", Qt::Key_Return, true,
+        "Nápověda", "Nápověda");
+    row("Enter on the link, with no browser", "Form3", "Label5", Qt::Key_Return, false, noBrowser,
+        "About");
+    row("Space on the link, with no browser", "Form3", "Label5", Qt::Key_Space, false, noBrowser,
+        "About");
+    row("Escape on the help window", "Form4", "", Qt::Key_Escape, false, "About", main);
+}
+
+// A key held down acts once: its repeats do nothing in the window or box it opened, nor in the
+// window under the one it closed. A new press acts there as ever.
+void TestKeyboard::heldKeyActsOnce()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(bool, onRelease);
+    QFETCH(QString, held);
+    QFETCH(QString, then);
+
+    QWidget *owner = reach(window);
+    QVERIFY(owner);
+    if (!control.isEmpty())
+        controlOf<QWidget>(owner, qPrintable(control))->setFocus();
+    const QWidget *start = keyboardWindow();
+    QCOMPARE(start, owner);
+
+    // Each event goes where the keys go at that moment, stamped as the window system stamps a
+    // key held down from 1000 ms: Qt marks most repeats as such, and under X11 takes some for a
+    // release and a new press of the same time.
+    const auto send = [&](QEvent::Type type, bool autoRepeat, quint64 time) {
+        QWidget *to = keyboardWindow()->focusWidget();
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        event.setTimestamp(time);
+        QApplication::sendEvent(to ? to : keyboardWindow(), &event);
+    };
+    QString heldShows;
+    QString thenShows;
+    bool started = false;
+    bool finished = false;
+    // The rest of the key, where the window or box it opened, or the window under the one it
+    // closed, has the keys; then a new press.
+    const auto rest = [&] {
+        started = true;
+        if (!onRelease) {
+            send(QEvent::KeyRelease, true, 1100);
+            send(QEvent::KeyPress, true, 1100);
+            send(QEvent::KeyRelease, false, 1300);
+        }
+        send(QEvent::KeyPress, false, 1300);
+        send(QEvent::KeyRelease, true, 1400);
+        send(QEvent::KeyPress, true, 1400);
+        send(QEvent::KeyRelease, false, 2000);
+        heldShows = keyboardWindow()->windowTitle();
+        send(QEvent::KeyPress, false, 3000);
+        send(QEvent::KeyRelease, false, 3080);
+        thenShows = keyboardWindow()->windowTitle();
+        finished = true;
+    };
+    // A message box waits in an event loop of its own: the rest is sent from there, once its
+    // button has the focus, by a timer of its own (Qt fires no timer again inside its own
+    // handler, the watcher's included). Any other box, or the same left open, is closed, so that
+    // the test goes on to tell what went wrong.
+    QPointer<QMessageBox> heldIn;
+    const MessageBoxWatcher boxes([&](QMessageBox *box) {
+        if (!started && box->focusWidget()) {
+            started = true;
+            heldIn = box;
+            QTimer::singleShot(0, box, rest);
+        } else if (started && (finished || box != heldIn)) {
+            box->done(QMessageBox::Ok);
+        }
+    });
+
+    send(QEvent::KeyPress, false, 1000);
+    if (onRelease) {
+        send(QEvent::KeyRelease, true, 1100);
+        send(QEvent::KeyPress, true, 1100);
+        // The release taken for a new press is the control's, which acts on it.
+        send(QEvent::KeyRelease, false, 1300);
+    }
+    QTRY_VERIFY(started || keyboardWindow() != start);
+    if (!started)
+        rest();
+    QTRY_VERIFY(finished);
+    QCOMPARE(heldShows, held);
+    QCOMPARE(thenShows, then);
+}
+
 QTEST_MAIN(TestKeyboard)
 #include "tst_keyboard.moc"

@@ -1,7 +1,7 @@
 #include "contrast.h"
 #include "fixtures.h"
 #include "light.h"
-#include "lights.h"
+#include "lightpattern.h"
 
 #include <QTest>
 
@@ -33,7 +33,7 @@ struct Panel
     }
 };
 
-LightTable tableNamed(const QString &name)
+LightPattern patternNamed(const QString &name)
 {
     if (name == u"main")
         return mainWindowLights();
@@ -99,7 +99,7 @@ void TestLights::pattern()
     Panel panel;
     float counter = 0;
     for (int i = 0; i < ticks; ++i)
-        advance(counter, panel.lights, tableNamed(table));
+        advance(counter, panel.lights, patternNamed(table));
     QCOMPARE(panel.states(), states);
     QCOMPARE(counter, citac);
 }
@@ -119,7 +119,7 @@ void TestLights::exactlyOneDark()
     Panel panel;
     float counter = 0;
     for (int tick = 1; tick <= 90; ++tick) {
-        advance(counter, panel.lights, tableNamed(table));
+        advance(counter, panel.lights, patternNamed(table));
         const int cycleTick = (tick - 1) % 45 + 1;
         const qsizetype dark = panel.states().count(u'0');
         QCOMPARE(dark, cycleTick >= 5 && cycleTick <= 44 ? 1 : 0);

@@ -1,6 +1,8 @@
 #include "modes.h"
 
+#include <QHash>
 #include <QTest>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -18,6 +20,15 @@ bool sameBits(double a, double b)
 // What compute() leaves in mezivysledek when the mode has no intermediate.
 constexpr double Untouched = -1;
 
+// The row with this code, as the test tables name the modes; null for none.
+const Mode *coded(QStringView code)
+{
+    const std::span<const Mode> all = modes();
+    const auto found
+        = std::find_if(all.begin(), all.end(), [&](const Mode &mode) { return mode.code == code; });
+    return found == all.end() ? nullptr : &*found;
+}
+
 } // namespace
 
 class TestModes : public QObject
@@ -26,6 +37,7 @@ class TestModes : public QObject
 
 private slots:
     void allCodesAreKnown();
+    void everyRowIsWhole();
     void compute_data();
     void compute();
     void computeTemperatureRoundTrip();
@@ -47,8 +59,27 @@ void TestModes::allCodesAreKnown()
     for (const Mode &mode : modes())
         codes << mode.code.toString();
     QCOMPARE(codes, expected);
-    QVERIFY(!findMode(u"teplotaCF"));
-    QVERIFY(!findMode(u"TeplotaCF "));
+}
+
+// Every part a row must have is there: the texts the main window shows and says around its
+// boxes, the title and the formula. The reverse and the settings choice, which some modes
+// lack, are checked mode by mode in reverse() and select().
+void TestModes::everyRowIsWhole()
+{
+    QHash<QString, QString> wordsOfLabel;
+    for (const Mode &mode : modes()) {
+        const QByteArray row = mode.code.toUtf8();
+        QVERIFY2(!mode.title.isEmpty(), row);
+        QVERIFY2(mode.formula, row);
+        for (const Unit &unit : {mode.input, mode.output}) {
+            QVERIFY2(!unit.label.isEmpty(), row);
+            QVERIFY2(!unit.words.isEmpty(), row);
+            // A label is said in the same words in every mode it labels a box in.
+            const QString words = wordsOfLabel.value(unit.label.toString(), unit.words.toString());
+            QCOMPARE(unit.words, words);
+            wordsOfLabel.insert(unit.label.toString(), words);
+        }
+    }
 }
 
 void TestModes::compute_data()
@@ -131,9 +162,11 @@ void TestModes::compute()
     QFETCH(double, expected);
     QFETCH(double, mezivysledek);
 
+    const Mode *mode = coded(code);
+    QVERIFY(mode);
     double result = -1;
     double celsius = Untouched;
-    QVERIFY(Zerudazer::compute(code, q, result, celsius));
+    QVERIFY(Zerudazer::compute(*mode, q, result, celsius));
     const auto differ = [](double got, double want) {
         return QString::number(got, 'g', 17) + " != " + QString::number(want, 'g', 17);
     };
@@ -146,8 +179,8 @@ void TestModes::computeTemperatureRoundTrip()
 {
     // Reading the 212 of 100 °C back in the reverse mode gives 100 again.
     double fahrenheit = 0, celsius = 0, unused = 0;
-    QVERIFY(Zerudazer::compute(u"TeplotaCF", 100, fahrenheit, unused));
-    QVERIFY(Zerudazer::compute(u"TeplotaFC", fahrenheit, celsius, unused));
+    QVERIFY(Zerudazer::compute(*coded(u"TeplotaCF"), 100, fahrenheit, unused));
+    QVERIFY(Zerudazer::compute(*coded(u"TeplotaFC"), fahrenheit, celsius, unused));
     QCOMPARE(celsius, 100.0);
 }
 
@@ -171,9 +204,11 @@ void TestModes::faults()
     QFETCH(QString, code);
     QFETCH(double, q);
 
+    const Mode *mode = coded(code);
+    QVERIFY(mode);
     double result = 0;
     double mezivysledek = 0;
-    QVERIFY(!Zerudazer::compute(code, q, result, mezivysledek));
+    QVERIFY(!Zerudazer::compute(*mode, q, result, mezivysledek));
     // The faulty value is already assigned when the fault is reported.
     QVERIFY(std::isinf(result));
     QCOMPARE(std::signbit(result), std::signbit(q));
@@ -247,23 +282,24 @@ void TestModes::reverse()
     QFETCH(QString, output);
     QFETCH(QString, title);
 
-    const std::optional<TitledMode> reversed = Zerudazer::reverse(code);
+    const Mode *mode = coded(code);
+    QVERIFY(mode);
+    const std::optional<TitledMode> reversed = Zerudazer::reverse(*mode);
     QVERIFY(reversed);
     QCOMPARE(reversed->mode->code, target);
-    QCOMPARE(reversed->mode->inputLabel, input);
-    QCOMPARE(reversed->mode->outputLabel, output);
+    QCOMPARE(reversed->mode->input.label, input);
+    QCOMPARE(reversed->mode->output.label, output);
     QCOMPARE(reversed->title, title);
 
-    QVERIFY(!Zerudazer::reverse(u"RychlostZVUK"));
+    QVERIFY(!Zerudazer::reverse(*coded(u"RychlostZVUK")));
 }
 
 void TestModes::reverseTwice()
 {
     for (const Mode &mode : modes()) {
-        if (mode.reverse.isEmpty())
+        if (!mode.reverse)
             continue;
-        const std::optional<TitledMode> back
-            = Zerudazer::reverse(Zerudazer::reverse(mode.code)->mode->code);
+        const std::optional<TitledMode> back = Zerudazer::reverse(*Zerudazer::reverse(mode)->mode);
         QCOMPARE(back->mode, &mode);
         // The one title that differs: TeplotaFK reached back from TeplotaKF.
         QCOMPARE(back->title, mode.code == u"TeplotaFK" ? u"QEM - Teplota °F=>°K" : mode.title);

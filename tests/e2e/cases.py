@@ -548,6 +548,222 @@ def held_on_link(t, row):
         p.quit()
 
 
+# Where the windows stand while a key is held: the main window in a corner, every other window
+# away from it, so that its lights, which tell how long the key has been held, stay in sight.
+CORNER = (20, 20)
+ASIDE = (450, 300)
+
+
+class Aside:
+    """Moves the program's windows of the given titles away from the main window, each once, as
+    they come up."""
+
+    def __init__(self, p, titles):
+        self.p = p
+        self.titles = titles
+        self.moved = set()
+
+    def __call__(self):
+        for window, title in self.p.windows().items():
+            if title in self.titles and window not in self.moved:
+                self.p.session.move(window, *ASIDE)
+                self.moved.add(window)
+
+
+def lights_move(p, aside, changes):
+    """Waits until the main window's lights have moved on `changes` times, moving the windows
+    that come up meanwhile out of their way."""
+    lights = p.lights(p.main)
+    states = []
+
+    def moved():
+        aside()
+        now = lit(p.session.grab(p.main), lights)
+        if not states or now != states[-1]:
+            states.append(now)
+        return len(states) > changes
+
+    wait_until("the main window's lights to move on (is its timer running?)", moved)
+
+
+def hold_key(p, window, key, aside):
+    """Holds a key down in a window until the main window's lights have moved on a dozen times,
+    a second or more of the key's repeats, and lets it go."""
+    p.session.key_down(window, key)
+    try:
+        lights_move(p, aside, 12)
+    finally:
+        p.session.key_up(key)
+
+
+def windows_become(p, aside, titles, what):
+    """Waits until the program's windows are those titled so, and checks that they still are
+    once the main window's lights have moved on a few times."""
+    expected = sorted(titles)
+    shown = [None]
+
+    def become():
+        aside()
+        shown[0] = sorted(p.windows().values())
+        return shown[0] == expected
+
+    try:
+        wait_until(what, become)
+    except AssertionError as error:
+        raise AssertionError(f"{what}: expected {expected!r}, there are {shown[0]!r} ({error})"
+                             ) from None
+    lights_move(p, aside, 3)
+    expect(sorted(p.windows().values()), expected, what)
+
+
+def on_main(*keys):
+    """The main window, with its focus moved on by the keys (from "<=>", where it starts)."""
+    def prepare(p):
+        p.session.keys(p.main, *keys)
+        return p.main
+    return prepare
+
+
+def in_box(box):
+    """The main window, the focus in one of its boxes, which holds a value."""
+    def prepare(p):
+        enter(p, "100")
+        wait_result(p, "212")
+        p.click(p.main, box)
+        return p.main
+    return prepare
+
+
+def on_settings(*keys, choose=None):
+    """The settings window, aside, with its focus moved on by the keys (from "Teplota"), after
+    a click on `choose` where one is given."""
+    def prepare(p):
+        window = open_settings(p)
+        p.session.move(window, *ASIDE)
+        if choose:
+            p.click(window, choose)
+        if keys:
+            p.session.keys(window, *keys)
+        return window
+    return prepare
+
+
+def on_about(*keys):
+    """The About window, aside, with its focus moved on by the keys (from its "Nápověda")."""
+    def prepare(p):
+        window = open_about(p)
+        p.session.move(window, *ASIDE)
+        if keys:
+            p.session.keys(window, *keys)
+        return window
+    return prepare
+
+
+def over(prepare, control, title):
+    """The window or box titled `title`, aside, that a click on `control` opens over the window
+    prepare gives."""
+    def opened(p):
+        p.click(prepare(p), control)
+        window = p.window_titled(title)
+        p.session.move(window, *ASIDE)
+        return window
+    return opened
+
+
+TEMPERATURE_HELP = "Nápověda - Teplota"
+NO_BROWSER = "Webová stránka"
+
+HELD_KEYS = [
+    # name, servers, where the key goes down, the key, the windows besides the main one after
+    # it is held and let go, and after a new press of it (which closes a message box, and on
+    # the About window's focused "Nápověda" opens the help window)
+    ("a held Return in the input box shows its value once", X11 | WAYLAND, in_box(Main.INPUT),
+     "Return", ["Zadáno :"], []),
+    ("a held Return in the result box shows its value once", X11 | WAYLAND,
+     in_box(Main.RESULT), "Return", ["Výsledek :"], []),
+    ("a held Return on Nápověda opens the About window once", X11 | WAYLAND, on_main("Tab"),
+     "Return", [About.TITLE], [About.TITLE, Help.TITLE]),
+    ("a held space on Nápověda opens the About window once", X11 | WAYLAND, on_main("Tab"),
+     "space", [About.TITLE], [About.TITLE, Help.TITLE]),
+    ("a held space on Nastavení opens the settings window once", X11 | WAYLAND,
+     on_main("Tab", "Tab"), "space", [Settings.TITLE], [Settings.TITLE]),
+    ("a held Return on the temperature help opens its box once", X11 | WAYLAND,
+     on_settings("Tab", "Tab"), "Return", [TEMPERATURE_HELP, Settings.TITLE], [Settings.TITLE]),
+    ("a held space on the temperature help opens its box once", X11 | WAYLAND,
+     on_settings("Tab", "Tab"), "space", [TEMPERATURE_HELP, Settings.TITLE], [Settings.TITLE]),
+    ("a held space on the speed help opens its box once", X11 | WAYLAND,
+     on_settings("Tab", "Tab", choose=Settings.SPEED), "space",
+     ["Nápověda - Rychlosti", Settings.TITLE], [Settings.TITLE]),
+    ("a held Return on the About window's Nápověda opens the help window once", X11 | WAYLAND,
+     on_about(), "Return", [About.TITLE, Help.TITLE], [About.TITLE, Help.TITLE]),
+    ("a held Return on the link with no browser tells the address once", X11 | WAYLAND,
+     on_about("Tab"), "Return", [About.TITLE, NO_BROWSER], [About.TITLE]),
+    ("a held space on the link with no browser tells the address once", X11 | WAYLAND,
+     on_about("Tab"), "space", [About.TITLE, NO_BROWSER], [About.TITLE]),
+    ("a held Escape on the help window closes it alone", X11 | WAYLAND,
+     over(on_about(), About.HELP, Help.TITLE), "Escape", [About.TITLE], []),
+    ("a held Escape on a message box closes it alone", X11 | WAYLAND,
+     over(on_settings(), Settings.HELP, TEMPERATURE_HELP), "Escape", [Settings.TITLE], []),
+]
+
+
+@table(HELD_KEYS)
+def held_key(t, row):
+    # A key held down acts once: its repeats do nothing in the window or box it opens, nor in
+    # the window under the one it closes. A new press acts there as ever.
+    prepare, key, held, then = row
+    with tempfile.TemporaryDirectory(prefix="zerudazer-no-browser-") as nowhere:
+        # Nothing on the PATH opens an address, so the link tells its address instead.
+        p = t.start({**CZECH, "PATH": nowhere})
+        p.session.move(p.main, *CORNER)
+        window = prepare(p)
+        main = p.title()
+        aside = Aside(p, held + then)
+        hold_key(p, window, key, aside)
+        windows_become(p, aside, [main, *held], f"the windows after holding {key}")
+        # Pressed again where the keys go now: the window or box the key opened, or the one
+        # under the window it closed.
+        p.session.keys(p.session.active_window(), key)
+        windows_become(p, aside, [main, *then], f"the windows after a new press of {key}")
+        for title in reversed(then):
+            close(p, p.window_titled(title), repr(title))
+        p.quit()
+
+
+@case("with no browser the link tells its address in a message box, which Orca reads whole",
+      on=X11, seconds=300)
+def link_without_browser(t):
+    if not t.link_url:
+        raise AssertionError("the address the link opens was not given (--link-url)")
+    reader = ScreenReader(t.session)
+    with Orca(t.session, reader) as orca, \
+            tempfile.TemporaryDirectory(prefix="zerudazer-no-browser-") as nowhere:
+        # Nothing on the PATH opens an address.
+        p = t.start({**CZECH, **reader.env, "PATH": nowhere})
+        said = orca.wait_said(orca.window(p.title()), 0)
+        about = open_about(p)
+        said = orca.wait_said(orca.dialog(About.TITLE), said)
+        orca.wait_caught_up()
+        p.session.keys(about, "Tab")
+        said = orca.wait_said(LINK, said)
+        orca.wait_caught_up()
+        p.session.keys(about, "Return")
+        box = p.window_titled(NO_BROWSER)
+        # The box's title, then its text whole (Orca 43 says "alert" before the title).
+        said = orca.wait_said(NO_BROWSER, said)
+        orca.wait_said(f"Adresu {t.link_url} se nepodařilo otevřít. Zadejte ji do prohlížeče "
+                       "ručně.", said - 1)
+        # And the About window is usable again once the box is closed. By its title-bar button:
+        # a message box closed with Return while a screen reader listens leaves Qt's AT-SPI
+        # bridge holding a copy of one of the key's events for good (Qt 6.4.2), which the
+        # sanitizer build reports at exit.
+        close(p, box, "the message box")
+        p.click(about, About.HELP)
+        close(p, p.window_titled(Help.TITLE), "the help window")
+        close(p, about, "the About window")
+        p.quit()
+
+
 @case("a screen reader finds the main window, the option groups and the link's action",
       on=X11, seconds=180)
 def screen_reader(t):

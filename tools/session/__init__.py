@@ -125,9 +125,9 @@ def has_ink(region):
 class ProcessSession:
     """A display server of our own and the programs started in it; a context manager that
     tidies up fully. Subclasses start the server in _start() and drive it with their tools:
-    windows, title, active_window, activate, click, keys, type, close_window, move, grab,
-    offer_clipboard (which gives what offers the text), clipboard (None where nothing could be
-    read)."""
+    windows, title, active_window, activate, click, keys, key_down and key_up (a key held
+    down), type, close_window, move, grab, offer_clipboard (which gives what offers the text),
+    clipboard (None where nothing could be read)."""
 
     TOOLS = ()
     HOME_PREFIX = "zerudazer-e2e-"

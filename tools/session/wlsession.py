@@ -310,6 +310,8 @@ class Session(Views, ProcessSession):
         super().__init__(width, height)
         self.compositor_dir = None
         self.pointer = None
+        # The wtype holding each key pressed with key_down.
+        self.holding = {}
 
     def _start(self):
         user = compositor_user()
@@ -416,6 +418,19 @@ class Session(Views, ProcessSession):
             argv += [a for m in modifiers for a in ("-M", m)] + ["-k", name]
             argv += [a for m in reversed(modifiers) for a in ("-m", m)]
         self.run(*argv)
+
+    def key_down(self, window, key):
+        """Presses a key and holds it down until key_up, as a wtype of its own that waits after
+        the press: the program repeats the key meanwhile, as the compositor tells it to."""
+        self.activate(window)
+        self.holding[key] = self.spawn(["wtype", "-P", key, "-s", "3600000"])
+
+    def key_up(self, key):
+        """Releases a key held with key_down, through another wtype: the holding one's end
+        would take its keyboard off the seat, and what the program makes of a key left down
+        on a keyboard gone is no release a person makes."""
+        self.run("wtype", "-p", key)
+        session.stop([self.holding.pop(key)], grace=3)
 
     def type(self, window, text):
         self.activate(window)

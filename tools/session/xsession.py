@@ -120,6 +120,14 @@ class Session(ProcessSession):
         self.activate(window)
         self.xdotool("key", "--delay", 30, *keys)
 
+    def key_down(self, window, key):
+        """Presses a key and holds it down until key_up: the X server repeats it meanwhile."""
+        self.activate(window)
+        self.xdotool("keydown", key)
+
+    def key_up(self, key):
+        self.xdotool("keyup", key)
+
     def type(self, window, text):
         self.activate(window)
         self.xdotool("type", "--delay", 30, "--", text)

@@ -1,4 +1,4 @@
-#include "lights.h"
+#include "lightpattern.h"
 
 namespace Zerudazer {
 
@@ -36,25 +36,25 @@ constexpr LightRule AboutWindow[] = {
 
 } // namespace
 
-LightTable mainWindowLights()
+LightPattern mainWindowLights()
 {
     return MainWindow;
 }
 
-LightTable settingsWindowLights()
+LightPattern settingsWindowLights()
 {
     return SettingsWindow;
 }
 
-LightTable aboutWindowLights()
+LightPattern aboutWindowLights()
 {
     return AboutWindow;
 }
 
-void advance(float &citac, const Lights &lights, LightTable table)
+void advance(float &citac, const Lights &lights, LightPattern pattern)
 {
     citac += 1;
-    for (const LightRule &rule : table) {
+    for (const LightRule &rule : pattern) {
         if (citac != rule.citac)
             continue;
         for (const LightAction &action : rule.actions) {
@@ -64,21 +64,6 @@ void advance(float &citac, const Lights &lights, LightTable table)
         if (rule.reset)
             citac = 0;
     }
-}
-
-void advanceMainWindow(float &citac, const Lights &lights)
-{
-    advance(citac, lights, MainWindow);
-}
-
-void advanceSettingsWindow(float &citac, const Lights &lights)
-{
-    advance(citac, lights, SettingsWindow);
-}
-
-void advanceAboutWindow(float &citac, const Lights &lights)
-{
-    advance(citac, lights, AboutWindow);
 }
 
 } // namespace Zerudazer
