@@ -11,7 +11,7 @@ import tempfile
 import time
 
 from session.atspi import ScreenReader, find, walk
-from harness import CZECH, EVERYWHERE, X11, case, table
+from harness import CZECH, EVERYWHERE, WAYLAND, X11, case, table
 from session.controls import About, Box, Help, Main, Settings
 from orca import LINK, SAY_ALL_KEY, Orca, button
 from session import PATIENCE, has_ink, lit, wait_until
