@@ -93,12 +93,11 @@ def main(release, facts_path, installer_name, zip_name):
             faults.append(f"scoop unpacks {download['extract_dir']} of {scoop['version']}")
         if scoop["bin"] != facts["exe"]:
             faults.append(f"scoop starts {scoop['bin']}")
-    for fault in faults:
-        print(fault)
-    return 1 if faults else 0
+    return faults
 
 
 if __name__ == "__main__":
     if len(sys.argv) != 5:
         sys.exit("usage: check_manifests.py RELEASE.py FACTS.json INSTALLER_NAME ZIP_NAME")
-    sys.exit(main(*sys.argv[1:]))
+    # Each fault on a line of its own, and a status of 1 when there is any.
+    sys.exit("\n".join(main(*sys.argv[1:])) or None)

@@ -5,6 +5,7 @@ cpack makes the zip (and the debug zip beside it) once now and once under faketi
 each into a folder of its own; the zips must be equal and the program's at most 12 MB.
 """
 
+import argparse
 import subprocess
 import sys
 import tempfile
@@ -39,12 +40,13 @@ def main(cpack, config):
             print(f"{name}: {len(data) / 1e6:.1f} MB, unpacked {unpacked / 1e6:.1f} MB")
             if not name.endswith("-debug.zip") and len(data) > LIMIT:
                 faults.append(f"{name} is larger than {LIMIT / 1e6:.0f} MB")
-    for fault in faults:
-        print(fault)
-    return 1 if faults else 0
+    return faults
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        sys.exit("usage: check_packing.py CPACK CONFIG")
-    sys.exit(main(*sys.argv[1:]))
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("cpack", help="the cpack command")
+    parser.add_argument("config", help="the build's CPackConfig.cmake")
+    args = parser.parse_args()
+    # Each fault on a line of its own, and a status of 1 when there is any.
+    sys.exit("\n".join(main(args.cpack, args.config)) or None)
