@@ -33,9 +33,8 @@ start)
     if [ $# -gt 0 ]; then
         "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
             </dev/null >>"$WINEPREFIX/wineboot.log" 2>&1
-        # The prefix's desktop, which wineboot started, read the DPI once as it started, and
-        # Wine 10 gives the monitors that DPI: the prefix is started again, with a desktop that
-        # reads the new one.
+        # Under Wine 10 the DPI takes only for a desktop started after it is set (under Wine 8
+        # it took at once), and wineboot started the prefix's desktop: it is started again.
         wineserver -k
         wineserver -w
         wineserver -p </dev/null >/dev/null 2>&1
