@@ -39,6 +39,28 @@ options="-DCMAKE_BUILD_TYPE=Release
 
 # The target Qt is the very version of the host's Qt tools (moc, rcc, uic), which it uses.
 qt_version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)
+# From 6.8 on Qt's DLLs are larger, and for the zip's sake the parts the program never reaches
+# are left out: the dialogs it never opens (it shows message boxes only), the widgets it has
+# none of, Gui's document writers and readers, PDF, QMovie, the file system model, the built-in
+# MIME database (the program looks no type up) and Core's proxy models. Kept, though unused:
+# what the Windows styles include unconditionally (graphics view, command link buttons, input
+# dialogs) and style sheets, which the Windows 11 style asks QApplication for. Before 6.8
+# nothing is added, so that the folder of a Qt built already keeps its name.
+if dpkg --compare-versions "$qt_version" ge 6.8~; then
+    options="$options
+-DFEATURE_filedialog=OFF -DFEATURE_fscompleter=OFF -DFEATURE_colordialog=OFF
+-DFEATURE_fontdialog=OFF -DFEATURE_progressdialog=OFF -DFEATURE_errormessage=OFF
+-DFEATURE_wizard=OFF -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF
+-DFEATURE_datetimeedit=OFF -DFEATURE_fontcombobox=OFF -DFEATURE_toolbox=OFF
+-DFEATURE_undoview=OFF -DFEATURE_columnview=OFF -DFEATURE_datawidgetmapper=OFF
+-DFEATURE_keysequenceedit=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF
+-DFEATURE_splashscreen=OFF
+-DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+-DFEATURE_pdf=OFF -DFEATURE_movie=OFF -DFEATURE_filesystemmodel=OFF
+-DFEATURE_mimetype_database=OFF -DFEATURE_sortfilterproxymodel=OFF
+-DFEATURE_identityproxymodel=OFF -DFEATURE_transposeproxymodel=OFF
+-DFEATURE_concatenatetablesproxymodel=OFF"
+fi
 mingw_version=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)-$(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)
 settings=$(printf '%s\n' "$toolchain" "$options" | sha256sum | cut -c1-12)
 key=$(printf '%s' "qt-$qt_version-mingw-$mingw_version" | tr -c 'A-Za-z0-9.+-' '_')-$settings

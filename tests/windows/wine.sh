@@ -33,6 +33,12 @@ start)
     if [ $# -gt 0 ]; then
         "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
             </dev/null >>"$WINEPREFIX/wineboot.log" 2>&1
+        # Under Wine 10 the DPI takes only for a desktop started after it is set (under Wine 8
+        # it took at once), and wineboot started the prefix's desktop: it is started again.
+        wineserver -k
+        wineserver -w
+        wineserver -p </dev/null >/dev/null 2>&1
+        "$wine" wineboot </dev/null >>"$WINEPREFIX/wineboot.log" 2>&1
     fi
     ;;
 stop)
