@@ -13,11 +13,35 @@
 
 #include <QDesktopServices>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace Zerudazer {
+
+namespace {
+
+// Whether there is a program to hand an address to, looked for where Qt's own desktop services
+// on Linux look (Qt 6.4 to 6.8): xdg-open, the user's DEFAULT_BROWSER or else BROWSER, KDE's
+// and GNOME's openers, then four browsers by name.
+bool browserFound()
+{
+    QString chosen = qEnvironmentVariable("DEFAULT_BROWSER");
+    if (chosen.isEmpty())
+        chosen = qEnvironmentVariable("BROWSER");
+    for (const QString &name : {QStringLiteral("xdg-open"), chosen, QStringLiteral("kde-open5"),
+                                QStringLiteral("kfmclient"), QStringLiteral("gnome-open"),
+                                QStringLiteral("google-chrome"), QStringLiteral("firefox"),
+                                QStringLiteral("mozilla"), QStringLiteral("opera")}) {
+        if (!name.isEmpty() && !QStandardPaths::findExecutable(name).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 Form3::Form3(QWidget *parent)
     : QDialog(nullptr)
@@ -121,7 +145,13 @@ void Form3::open()
 
 void Form3::openWebPage()
 {
-    if (QDesktopServices::openUrl(QUrl(Credits::WebUrl.toString())))
+    // On Wayland, Qt 6.8 answers that the address is opened before it looks for a browser: it
+    // first asks the compositor for an activation token, looks only once that comes and tells
+    // of finding none on the terminal alone (Qt 6.8.2; Qt 6.4 looks first). So there the program
+    // looks first.
+    const bool answersFirst = QGuiApplication::platformName().startsWith(u"wayland");
+    if ((!answersFirst || browserFound())
+        && QDesktopServices::openUrl(QUrl(Credits::WebUrl.toString())))
         return;
     // With no browser to open it, the user is given the address to type in. Shown once the
     // key, click or screen reader's action that asked has been handled, which a message box's
