@@ -641,7 +641,11 @@ def on_settings(*keys, choose=None):
         window = open_settings(p)
         p.session.move(window, *ASIDE)
         if choose:
+            before = p.title()
             p.click(window, choose)
+            # The choice takes on the window's next tick, which also enables the chosen frame:
+            # keys sent before it would pass over the frame's controls.
+            wait_until("the choice to take", lambda: p.title() != before)
         if keys:
             p.session.keys(window, *keys)
         return window
