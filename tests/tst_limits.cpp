@@ -19,6 +19,7 @@ class TestLimits : public MainWindowTest
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
 
     void pasted_data();
@@ -34,6 +35,15 @@ private:
     // What the input box holds after the paste.
     [[nodiscard]] QString paste(const QString &text);
 };
+
+void TestLimits::initTestCase()
+{
+    // On Windows Qt fades tooltips in, as the system's settings ask: under Wine on a busy
+    // machine a row's word, hidden while it faded in, was still on screen seconds later. The
+    // rows check the word and not its fading.
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+}
 
 void TestLimits::cleanup()
 {
