@@ -6,8 +6,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 int main(int argc, char *argv[])
 {
+#ifdef __GLIBC__
+    // A paste the number boxes refuse has had Qt read the whole clipboard, hundreds of
+    // megabytes for a huge one, freed again at once. After such frees glibc raises its
+    // thresholds and keeps tens of megabytes for the process, at the top of the arena of Qt's X
+    // event thread, where malloc_trim does not reach. Held at their defaults, the memory goes
+    // back to the system.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     Zerudazer::DisplayWatch displayWatch(argc, argv);
     // The windows are small: on X11 their repaints cost less sent over the connection than
     // through shared memory, whose completion events would wake the program again after each

@@ -17,10 +17,6 @@
 #include <QToolTip>
 #include <utility>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace Zerudazer {
 
 namespace {
@@ -35,13 +31,6 @@ NumberBox::NumberBox(QWidget *parent)
 {
     setLayoutDirection(Qt::LeftToRight);
     setMaxLength(MostCharacters);
-#ifdef __GLIBC__
-    // A refused paste has had Qt read the whole clipboard, hundreds of megabytes for a huge
-    // one, freed again at once. After such frees glibc raises its thresholds and keeps tens
-    // of megabytes for the process, at the top of the arena of Qt's X event thread, where
-    // malloc_trim does not reach. Held at their defaults, the memory goes back to the system.
-    [[maybe_unused]] static const int thresholdsHeld = mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
 }
 
 bool NumberBox::event(QEvent *event)
